@@ -1,0 +1,32 @@
+// Reading a log file into a record book, without the dialogs: the read loop,
+// then the visits from the first record this read accepted.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <string>
+
+#include "ingest/LogReader.h"
+
+namespace trawlex {
+
+class RecordBook;
+
+struct ReadLogResult {
+    bool opened = false;         // false: "Could not open file: <path>"
+    ReadCounts counts;
+    std::size_t refusedValues = 0;  // texts a full string table could not keep
+    std::string error;           // a read error met part-way, else empty
+};
+
+// Reads into the book, then processVisits. The caller then runs
+// sortValueLists, sortRecords and applyFilter (finishRead does all three).
+ReadLogResult readLog(RecordBook& book, const std::string& path, const DateTime& readStart,
+                      const DateTime& readEnd, const ProgressFn& progress = {},
+                      const std::atomic<bool>* stop = nullptr);
+ReadLogResult readLog(RecordBook& book, LogSource& source, const DateTime& readStart,
+                      const DateTime& readEnd, const ProgressFn& progress = {},
+                      const std::atomic<bool>* stop = nullptr);
+void finishRead(RecordBook& book);
+
+}  // namespace trawlex

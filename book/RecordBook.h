@@ -1,0 +1,97 @@
+// The database behind one document: every hit, the distinct files and domains,
+// the view definitions of each type, the filter sets, and the rows of the view
+// now shown.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Archive.h"
+#include "filters/Filter.h"
+#include "ingest/Record.h"
+#include "views/ViewDetails.h"
+#include "views/ViewRecord.h"
+
+namespace trawlex {
+
+class RecordBook : public Archivable {
+public:
+    // Reads the search engines, copies the domain level, creates "General" and
+    // the default views, makes "Total Summary" current and becomes currentBook.
+    RecordBook();
+    ~RecordBook() override;
+    RecordBook(const RecordBook&) = delete;
+    RecordBook& operator=(const RecordBook&) = delete;
+
+    std::vector<RowPtr> rows;                 // the current view's rows, in display order
+    std::vector<FilterPtr> filterSets;        // never empty
+    FilterPtr temporaryFilter;                // drill-down filter, used instead when set
+    std::vector<RecordPtr> records;           // every hit, in date order after sortRecords
+    std::vector<RecordPtr> filteredRecords;   // accepted by the active filter, in records order
+    std::vector<uint16_t> fileIds;
+    std::vector<uint16_t> domainIds;
+    std::vector<uint16_t> partialDomainIds;
+    std::vector<uint16_t> fullDomainIds;
+    std::array<std::vector<ViewPtr>, ViewTypeCount> viewsByType;
+    ViewType currentViewType = ViewType::TotalSummary;
+    ViewPtr currentView;
+    int32_t currentFilter = 0;
+    Record* visitFocus = nullptr;
+    bool visitFocusShown = false;
+
+    void addRecord(RecordPtr record);
+    void clearContents();
+
+    // Visits (page hits of one address no more than 1800 s apart), from the
+    // given start; a null date means from the first record.
+    void processVisits(const DateTime& start);
+
+    void applyFilter();
+    void selectView(ViewType type, const std::string& name);
+    static ViewPtr findView(const std::vector<ViewPtr>& list, const std::string& name);
+    int selectFilter(const std::string& name);
+    int findFilter(const std::string& name) const;
+    void clearTemporaryFilter();
+    void setVisitFocus(Record* entry) { visitFocus = entry; }
+    // The filter re-filtering uses: the temporary one, else the current set.
+    const Filter& activeFilter() const;
+
+    void sortValueLists();
+    void rebuildValueLists();
+
+    void buildFullView();
+    void buildSummaryView(bool visitsOnly);
+    void buildTotalSummary();
+    // Rebuilds the rows of the current view type.
+    void buildRows();
+    void createDefaultViews(ViewType type);
+    void addEntryPagesView();
+    void addTotalSummaryView();
+
+    void sortRecords();
+    void sortRows();
+    void columnClicked(ColumnId column);
+    void matchSortOrderToColumns();
+
+    void deleteRecords(std::vector<RecordPtr> selection);
+    void refreshDatabase();
+
+    // The database file. load stages everything and checks it before it
+    // changes anything: a bad file throws ArchiveError and leaves this book and
+    // the string tables as they were.
+    void store(ArchiveWriter& out) const override;
+    void load(ArchiveReader& in) override;
+};
+
+// The most recently constructed record book (null when none is alive).
+extern RecordBook* currentBook;
+
+bool recordLess(const Record& a, const Record& b);
+// By the current view's sort order and reverse flag.
+bool rowLess(const ViewRecord& a, const ViewRecord& b);
+// By compareGroup over the current view's columns.
+bool groupLess(const ViewRecord& a, const ViewRecord& b);
+
+}  // namespace trawlex

@@ -1,0 +1,100 @@
+// The database file's byte encoding: little-endian values with no padding and a
+// counted text form, written to and read from memory. Reading never trusts a
+// count: every read checks that its bytes are there and throws ArchiveError
+// naming what was being read when they are not.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Date.h"
+
+namespace trawlex {
+
+class ArchiveError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class ArchiveWriter {
+public:
+    void writeU8(uint8_t v);
+    void writeU16(uint16_t v);
+    void writeU32(uint32_t v);
+    void writeI32(int32_t v);
+    void writeF64(double v);
+    void writeBool32(bool v);
+    // Length prefix of one byte below 255, FF + u16 up to 65533, FF FFFF + u32 beyond.
+    void writeText(std::string_view text);
+    void writeDate(Date d) { writeU16(d.value); }
+    void writeTime(Time t) { writeU32(t.value); }
+    void writeDateTime(const DateTime& dt) {
+        writeDate(dt.date);
+        writeTime(dt.time);
+    }
+
+    const std::string& bytes() const { return buffer; }
+    std::string& bytes() { return buffer; }
+
+private:
+    std::string buffer;
+};
+
+class ArchiveReader {
+public:
+    explicit ArchiveReader(std::string_view data) : data(data) {}
+
+    uint8_t readU8(const char* what);
+    uint16_t readU16(const char* what);
+    uint32_t readU32(const char* what);
+    int32_t readI32(const char* what);
+    double readF64(const char* what);
+    bool readBool32(const char* what);
+    // Accepts all three length prefixes; refuses the 16-bit character form.
+    std::string readText(const char* what);
+    Date readDate(const char* what) { return Date(readU16(what)); }
+    Time readTime(const char* what) { return Time(readU32(what)); }
+    DateTime readDateTime(const char* what) {
+        DateTime dt;
+        dt.date = readDate(what);
+        dt.time = readTime(what);
+        return dt;
+    }
+    void skip(std::size_t n, const char* what);
+
+    // A count read from the file, checked against the bytes left: each element
+    // takes at least `minElementSize` bytes, so a larger count cannot be real.
+    uint32_t readCount(const char* what, std::size_t minElementSize);
+
+    std::size_t position() const { return offset; }
+    std::size_t remaining() const { return data.size() - offset; }
+    bool atEnd() const { return offset == data.size(); }
+
+    // The version of the file being read; the loaders of inner blocks test it.
+    double fileVersion = 1.04;
+
+private:
+    void need(std::size_t n, const char* what) const;
+
+    std::string_view data;
+    std::size_t offset = 0;
+};
+
+// Base of every persistent class; destruction is the virtual destructor.
+class Archivable {
+public:
+    virtual ~Archivable() = default;
+    virtual void store(ArchiveWriter& out) const = 0;
+    virtual void load(ArchiveReader& in) = 0;
+};
+
+// Writes bytes to a temporary file beside `path` and renames it into place, so
+// a failed write never damages the file already there. Throws std::runtime_error.
+void writeFileAtomically(const std::string& path, std::string_view bytes);
+// Reads a whole file; throws std::runtime_error naming the file when it cannot.
+std::string readWholeFile(const std::string& path);
+
+}  // namespace trawlex

@@ -1,0 +1,58 @@
+// One hit: one accepted line of an access log.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/Archive.h"
+#include "core/Date.h"
+#include "core/IdStringMap.h"
+#include "core/PooledText.h"
+
+namespace trawlex {
+
+class Record : public Archivable {
+public:
+    static constexpr uint16_t NoId = IdStringMap::NoId;
+
+    uint16_t fileId = NoId;        // in fileNames: the request's second word as written
+    DateTime dateTime;
+    PooledText referrer;           // as written between its quotes; may be "" or "-"
+    int32_t code = 0;
+    int32_t bytes = 0;             // 0 when logged as "-"
+    uint16_t domainId = NoId;      // referrer host, unresolved, in domainNames
+    bool isImage = false;
+    bool isPage = false;
+    PooledText requestType;        // "GET", "POST", ...
+    uint16_t userAgentId = NoId;   // in userAgents
+    PooledText ipAddress;
+    uint16_t searchStringId = NoId;  // in searchStrings, NoId when none
+    uint16_t partialDomainId = NoId;
+    uint16_t fullDomainId = NoId;
+    // Visit links into records the book keeps alive (not counted, not stored).
+    Record* visitEntry = nullptr;
+    Record* visitExit = nullptr;
+
+    // Interns the file name, then classifyFile.
+    void setFile(std::string_view file);
+    void classifyFile();
+    void classifyPage();
+    // Sets the referrer, then derives the three domain ids and the search string.
+    void setReferrer(std::string_view text);
+
+    const std::string& fileName() const { return fileNames.lookup(fileId); }
+    // The domain id shown at a resolution level (0 none, 1 partial, 2 full).
+    uint16_t domainIdAt(int level) const;
+    // The record that begins this record's visit: visitEntry, or itself.
+    const Record& entry() const { return visitEntry ? *visitEntry : *this; }
+
+    // The record block of the database file; load follows in.fileVersion.
+    void store(ArchiveWriter& out) const override;
+    void load(ArchiveReader& in) override;
+};
+
+using RecordPtr = std::shared_ptr<Record>;
+
+}  // namespace trawlex

@@ -1,0 +1,30 @@
+// What a referrer tells: the referring host at three levels of resolution and,
+// for a search engine's result page, the decoded search terms.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace trawlex {
+
+class Record;
+
+// The domain-resolution level in force: 0 none, 1 partial, 2 full. Copied from
+// the options when a record book is made and when the option changes.
+extern int domainLevel;
+
+extern const char* const NoReferrerDomain;  // "- (no referrer)"
+
+void deriveReferrerDomain(Record& record);
+void resolveDomain(Record& record);
+void extractSearchString(Record& record);
+
+// The host after "http://" with trailing non-alphanumerics removed, or
+// NoReferrerDomain when the referrer has no "http://".
+std::string referrerDomainText(std::string_view referrer);
+// The partial and full forms of an unresolved domain.
+void resolveDomainText(std::string_view domain, std::string& partial, std::string& full);
+// %XX and '+' decoding of a query value; anything else is copied unchanged.
+std::string decodeSearchValue(std::string_view value);
+
+}  // namespace trawlex

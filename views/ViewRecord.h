@@ -1,0 +1,128 @@
+// The rows of a view: one hit, one group of hits, or one line of the total
+// summary. The list asks each row for the text of each column; sorting and
+// grouping compare rows column by column.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/Date.h"
+#include "ingest/Record.h"
+#include "views/ColumnTable.h"
+
+namespace trawlex {
+
+// "Show HTTP Codes as Text": the Code column shows status texts when set.
+extern bool showTextCodes;
+
+class ViewRecord {
+public:
+    virtual ~ViewRecord() = default;
+
+    // The row's record (the group's first record for summary rows).
+    virtual const Record& record() const = 0;
+    const Record& sourceRecord() const { return record(); }
+
+    DateTime timestamp() const { return record().dateTime; }
+    const std::string& ipAddress() const { return record().ipAddress; }
+    const std::string& file() const { return record().fileName(); }
+    const std::string& referrer() const { return record().referrer; }
+    const std::string& codeText() const;
+    unsigned code() const { return static_cast<unsigned>(record().code); }
+    virtual unsigned bytes() const { return static_cast<unsigned>(record().bytes); }
+    const std::string& referrerDomain() const;
+    const std::string& requestType() const { return record().requestType; }
+    const std::string& userAgent() const;
+    virtual unsigned hits() const { return 0; }
+    virtual unsigned order() const { return 0; }
+    virtual unsigned monthlyAverageHits() const { return 0; }
+    virtual double monthlyAverageKBytes() const { return 0.0; }
+    virtual unsigned dailyAverageHits() const { return 0; }
+    virtual double dailyAverageKBytes() const { return 0.0; }
+    virtual double totalKBytes() const { return 0.0; }
+    const std::string& searchString() const;
+    const std::string& entryPage() const;
+    const std::string& entryReferrer() const;
+    const std::string& entryReferrerDomain() const;
+    const std::string& entryRequestType() const;
+    const std::string& entrySearchString() const;
+    const std::string& exitPage() const;
+
+    // The cell text; the reference stays valid for the rest of the run.
+    virtual const std::string& columnText(ColumnId c) const;
+    virtual long long columnInteger(ColumnId c) const;
+    virtual double columnValue(ColumnId c) const;
+    // Negative when this row goes first on the column.
+    virtual int compareColumn(ColumnId c, const ViewRecord& other) const;
+    // First non-zero compareColumn over the columns, measure columns skipped.
+    int compareGroup(const std::vector<ColumnId>& columns, const ViewRecord& other) const;
+    virtual void composeDescription(const std::vector<ColumnId>& columns, std::string& text) const;
+    virtual void addBytes(unsigned n) = 0;
+};
+
+using RowPtr = std::shared_ptr<ViewRecord>;
+
+// One row per hit, sharing the book's record.
+class FullViewRecord : public ViewRecord {
+public:
+    explicit FullViewRecord(RecordPtr record) : hit(std::move(record)) {}
+    const Record& record() const override { return *hit; }
+    void addBytes(unsigned n) override { hit->bytes = static_cast<int32_t>(static_cast<uint32_t>(hit->bytes) + n); }
+    RecordPtr recordPointer() const { return hit; }
+
+private:
+    RecordPtr hit;
+};
+
+// One row per group: a copy of the group's first record, its hits and rank.
+class SummaryViewRecord : public ViewRecord {
+public:
+    explicit SummaryViewRecord(const RecordPtr& first) : group(*first) {}
+    explicit SummaryViewRecord(const Record& first) : group(first) {}
+    SummaryViewRecord() = default;
+    const Record& record() const override { return group; }
+    unsigned hits() const override { return hitCount; }
+    unsigned order() const override { return rank; }
+    void addBytes(unsigned n) override { group.bytes = static_cast<int32_t>(static_cast<uint32_t>(group.bytes) + n); }
+
+    void setHits(unsigned n) { hitCount = n; }
+    void addHit() { ++hitCount; }
+    void setOrder(unsigned n) { rank = n; }
+
+protected:
+    Record group;
+    unsigned hitCount = 0;
+    unsigned rank = 0;
+};
+
+struct DayTotal {
+    uint32_t hits = 0;
+    uint32_t bytes = 0;
+};
+using DailyTotals = std::map<Date, DayTotal>;
+
+// One line of the total summary ("Hits", "Files", "Images", "Pages", "Visits").
+class TotalSummaryViewRecord : public SummaryViewRecord {
+public:
+    unsigned monthlyAverageHits() const override { return monthlyHits; }
+    double monthlyAverageKBytes() const override { return monthlyKBytes; }
+    unsigned dailyAverageHits() const override { return dailyHits; }
+    double dailyAverageKBytes() const override { return dailyKBytes; }
+    double totalKBytes() const override { return kbytes; }
+    int compareColumn(ColumnId c, const ViewRecord& other) const override;
+    void composeDescription(const std::vector<ColumnId>& columns, std::string& text) const override;
+
+    uint32_t monthlyHits = 0;
+    double monthlyKBytes = 0.0;
+    uint32_t dailyHits = 0;
+    double dailyKBytes = 0.0;
+    double kbytes = 0.0;
+    std::string description;
+    DailyTotals dailyTotals;
+};
+
+}  // namespace trawlex
