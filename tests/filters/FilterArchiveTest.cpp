@@ -1,0 +1,229 @@
+// The filter block of the database file: as written now and as older files hold it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/Archive.h"
+#include "filters/Filter.h"
+#include "views/TestRecords.h"
+
+namespace trawlex {
+namespace {
+
+using testing::at;
+
+// A filter whose every stored field differs from a new filter's.
+Filter everyFieldSet() {
+    Filter f;
+    f.name = "Search traffic";
+    f.all = false;
+    f.dateRange = true;
+    f.includeFiles = true;
+    f.excludeFiles = true;
+    f.includeDomains = true;
+    f.excludeDomains = true;
+    f.excludeImages = false;
+    f.includeCodes = true;
+    f.excludeCodes = true;
+    f.filesOnly = true;
+    f.pagesOnly = true;
+    f.searchEngineOnly = true;
+    f.start = at(1, 2, 2004, 8, 0, 0);
+    f.end = at(29, 2, 2004, 23, 59, 59);
+    f.files = {"/z.html", "/a.html", std::string(300, 'f')};
+    f.domains = {"example.com"};
+    f.codes = {404, 200};
+    return f;
+}
+
+void expectSameStoredFields(const Filter& actual, const Filter& expected) {
+    EXPECT_EQ(actual.name, expected.name);
+    EXPECT_EQ(actual.all, expected.all);
+    EXPECT_EQ(actual.dateRange, expected.dateRange);
+    EXPECT_EQ(actual.includeFiles, expected.includeFiles);
+    EXPECT_EQ(actual.excludeFiles, expected.excludeFiles);
+    EXPECT_EQ(actual.includeDomains, expected.includeDomains);
+    EXPECT_EQ(actual.excludeDomains, expected.excludeDomains);
+    EXPECT_EQ(actual.excludeImages, expected.excludeImages);
+    EXPECT_EQ(actual.includeCodes, expected.includeCodes);
+    EXPECT_EQ(actual.excludeCodes, expected.excludeCodes);
+    EXPECT_EQ(actual.filesOnly, expected.filesOnly);
+    EXPECT_EQ(actual.pagesOnly, expected.pagesOnly);
+    EXPECT_EQ(actual.searchEngineOnly, expected.searchEngineOnly);
+    EXPECT_EQ(actual.start, expected.start);
+    EXPECT_EQ(actual.end, expected.end);
+    EXPECT_EQ(actual.files, expected.files);
+    EXPECT_EQ(actual.domains, expected.domains);
+    EXPECT_EQ(actual.codes, expected.codes);
+}
+
+void writeTexts(ArchiveWriter& out, const std::vector<std::string>& texts) {
+    out.writeU32(static_cast<uint32_t>(texts.size()));
+    for (const std::string& t : texts) out.writeText(t);
+}
+
+void writeCodes(ArchiveWriter& out, const std::vector<uint32_t>& codes) {
+    out.writeU32(static_cast<uint32_t>(codes.size()));
+    for (uint32_t c : codes) out.writeU32(c);
+}
+
+TEST(FilterArchiveTest, WrittenBlockFollowsTheFieldOrder) {
+    const Filter f = everyFieldSet();
+    ArchiveWriter expected;
+    expected.writeText(f.name);
+    for (bool flag : {f.all, f.dateRange, f.includeFiles, f.excludeFiles, f.includeDomains}) expected.writeBool32(flag);
+    expected.writeDateTime(f.start);
+    expected.writeDateTime(f.end);
+    for (bool flag : {f.excludeDomains, f.excludeImages, f.includeCodes, f.excludeCodes}) expected.writeBool32(flag);
+    writeTexts(expected, f.files);
+    writeTexts(expected, f.domains);
+    writeCodes(expected, f.codes);
+    for (bool flag : {f.pagesOnly, f.filesOnly, f.searchEngineOnly}) expected.writeBool32(flag);
+
+    ArchiveWriter out;
+    f.store(out);
+    EXPECT_EQ(out.bytes(), expected.bytes());
+}
+
+TEST(FilterArchiveTest, StoredFilterLoadsBackWithoutItsDrillDownCriteria) {
+    Filter stored = everyFieldSet();
+    stored.ipAddressFlag = true;
+    stored.ipAddresses = {"10.0.0.1"};
+    stored.exitPageFlag = true;
+    ArchiveWriter out;
+    stored.store(out);
+
+    for (const Filter& original : {Filter(), everyFieldSet()}) {
+        Filter loaded = original;
+        ArchiveReader in(out.bytes());
+        loaded.load(in);
+        expectSameStoredFields(loaded, stored);
+        EXPECT_FALSE(loaded.ipAddressFlag);
+        EXPECT_FALSE(loaded.exitPageFlag);
+        EXPECT_TRUE(loaded.ipAddresses.empty());
+        EXPECT_TRUE(in.atEnd());
+    }
+}
+
+// What a block of an older version holds, field by field, as the version
+// history of the file describes it.
+struct OldLayout {
+    double version;
+    bool hasName;
+    bool hasExcludeFiles;
+    bool listsTwice;  // domains and codes each followed by a replacing list
+    bool hasPagesAndFilesOnly;
+    bool hasSearchEngineOnly;
+};
+
+std::string oldBlock(const OldLayout& layout) {
+    ArchiveWriter out;
+    if (layout.hasName) out.writeText("Old set");
+    out.writeBool32(false);  // all
+    out.writeBool32(true);   // dateRange
+    out.writeBool32(true);   // includeFiles
+    if (layout.hasExcludeFiles) out.writeBool32(true);
+    out.writeBool32(true);  // includeDomains
+    out.writeDateTime(at(3, 3, 2003, 1, 2, 3));
+    out.writeDateTime(at(4, 4, 2003, 4, 5, 6));
+    out.writeBool32(true);   // excludeDomains
+    out.writeBool32(false);  // excludeImages
+    out.writeBool32(true);   // includeCodes
+    out.writeBool32(true);   // excludeCodes
+    writeTexts(out, {"/old.html"});
+    if (layout.listsTwice) {
+        writeTexts(out, {"first.example", "replaced.example"});
+        writeTexts(out, {"second.example"});
+        writeCodes(out, {500, 501});
+        writeCodes(out, {301});
+    } else {
+        writeTexts(out, {"second.example"});
+        writeCodes(out, {301});
+    }
+    if (layout.hasPagesAndFilesOnly) {
+        out.writeBool32(true);  // pagesOnly
+        out.writeBool32(true);  // filesOnly
+    }
+    if (layout.hasSearchEngineOnly) out.writeBool32(true);
+    return out.bytes();
+}
+
+TEST(FilterArchiveTest, OlderVersionsAreReadWithTheFieldsTheyHold) {
+    const OldLayout layouts[] = {
+        {1.0, false, false, true, false, false},
+        {1.001, false, false, true, false, false},
+        {1.002, true, false, true, false, false},
+        {1.003, true, true, false, false, false},
+        {1.011, true, true, false, false, false},
+        {1.012, true, true, false, true, false},
+        {1.02, true, true, false, true, false},
+        {1.021, true, true, false, true, true},
+        {1.04, true, true, false, true, true},
+        {1.5, true, true, false, true, true},  // a later version is read as the current layout
+    };
+    for (const OldLayout& layout : layouts) {
+        SCOPED_TRACE(layout.version);
+        const std::string bytes = oldBlock(layout);
+        ArchiveReader in(bytes);
+        in.fileVersion = layout.version;
+        Filter f;
+        f.name = "Replaced";
+        f.load(in);
+
+        EXPECT_TRUE(in.atEnd()) << in.remaining() << " bytes left unread";
+        EXPECT_EQ(f.name, layout.hasName ? "Old set" : "General");
+        EXPECT_FALSE(f.all);
+        EXPECT_TRUE(f.dateRange);
+        EXPECT_EQ(f.excludeFiles, layout.hasExcludeFiles);
+        EXPECT_EQ(f.start, at(3, 3, 2003, 1, 2, 3));
+        EXPECT_EQ(f.end, at(4, 4, 2003, 4, 5, 6));
+        EXPECT_FALSE(f.excludeImages);
+        EXPECT_EQ(f.files, std::vector<std::string>{"/old.html"});
+        EXPECT_EQ(f.domains, std::vector<std::string>{"second.example"});
+        EXPECT_EQ(f.codes, std::vector<uint32_t>{301});
+        EXPECT_EQ(f.pagesOnly, layout.hasPagesAndFilesOnly);
+        EXPECT_EQ(f.filesOnly, layout.hasPagesAndFilesOnly);
+        EXPECT_EQ(f.searchEngineOnly, layout.hasSearchEngineOnly);
+    }
+}
+
+TEST(FilterArchiveTest, TruncatedBlockThrowsAndLeavesTheFilterAlone) {
+    ArchiveWriter out;
+    everyFieldSet().store(out);
+    const std::string& bytes = out.bytes();
+    for (std::size_t length = 0; length < bytes.size(); ++length) {
+        SCOPED_TRACE(length);
+        Filter f;
+        ArchiveReader in(std::string_view(bytes).substr(0, length));
+        EXPECT_THROW(f.load(in), ArchiveError);
+        expectSameStoredFields(f, Filter());
+    }
+}
+
+TEST(FilterArchiveTest, ListCountsLargerThanTheBytesLeftAreRefused) {
+    struct {
+        const char* list;
+        int position;  // 0 files, 1 domains, 2 codes
+    } const cases[] = {{"files", 0}, {"domains", 1}, {"codes", 2}};
+    for (const auto& c : cases) {
+        for (uint32_t count : {0x10000000u, 0xFFFFFFFFu}) {
+            SCOPED_TRACE(std::string(c.list) + " count " + std::to_string(count));
+            ArchiveWriter out;
+            out.writeText("Hostile");
+            for (int i = 0; i < 5; ++i) out.writeBool32(false);
+            out.writeDateTime({});
+            out.writeDateTime({});
+            for (int i = 0; i < 4; ++i) out.writeBool32(false);
+            for (int list = 0; list < c.position; ++list) out.writeU32(0);
+            out.writeU32(count);
+            for (int i = 0; i < 8; ++i) out.writeU32(0);  // far fewer bytes than the count claims
+            Filter f;
+            ArchiveReader in(out.bytes());
+            EXPECT_THROW(f.load(in), ArchiveError);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace trawlex

@@ -1,0 +1,220 @@
+// What a row shows in each column, and how two rows compare on a column.
+// Sorting and grouping call compareColumn millions of times on large logs, so
+// it compares references, ids and numbers and never builds a text.
+#include "views/ViewRecord.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+#include "book/RecordBook.h"
+#include "core/PooledText.h"
+#include "core/StatusText.h"
+#include "core/TextHelpers.h"
+#include "ingest/Referrer.h"
+#include "shell/Options.h"
+#include "views/RecordTexts.h"
+
+namespace trawlex {
+
+bool showTextCodes = false;
+
+namespace {
+
+const std::string& emptyText() {
+    static const std::string empty;
+    return empty;
+}
+
+// Flags of the Date column: two-digit year, month and day numbers, full time.
+constexpr unsigned DateColumnFlags = YearShort | MonthNumber | DayNumber | TimeAll;
+
+const std::string& pooledDecimal(unsigned long long value) {
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    return pooled(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
+}
+
+const std::string& pooledGrouped(unsigned long long value) { return pooled(groupThousands(value)); }
+const std::string& pooledGrouped(double value) { return pooled(groupThousands(value)); }
+
+int sign(long long difference) { return (difference > 0) - (difference < 0); }
+
+int compareTexts(std::string_view a, std::string_view b) { return sign(a.compare(b)); }
+
+// Texts held by id compare equal without a lookup when the ids match.
+int compareIds(uint16_t a, uint16_t b, const std::string& (*text)(uint16_t)) {
+    return a == b ? 0 : compareTexts(text(a), text(b));
+}
+
+// Pooled texts are shared, so equal texts are one object.
+int comparePooled(const PooledText& a, const PooledText& b) { return a == b ? 0 : compareTexts(a.view(), b.view()); }
+
+int compareNumbers(unsigned long long a, unsigned long long b) { return (a > b) - (a < b); }
+
+// Larger first: the sign of other minus this. The difference is truncated
+// toward zero, so values less than one apart are equal.
+int compareKBytes(double self, double other) {
+    const double difference = std::trunc(other - self);
+    return (difference > 0) - (difference < 0);
+}
+
+// A real truncated toward zero; values no 64-bit integer holds give 0.
+long long truncated(double value) {
+    constexpr double limit = 9.2e18;
+    if (!(value > -limit && value < limit)) return 0;
+    return static_cast<long long>(value);
+}
+
+const std::string& fileText(uint16_t id) { return fileNames.lookup(id); }
+const std::string& userAgentText(uint16_t id) { return userAgents.lookup(id); }
+const std::string& domainText(uint16_t id) { return domainNames.lookup(id); }
+
+int compareDomains(const Record& a, const Record& b) {
+    return compareIds(a.domainIdAt(domainLevel), b.domainIdAt(domainLevel), domainText);
+}
+
+int compareSearchStrings(const Record& a, const Record& b) {
+    return a.searchStringId == b.searchStringId ? 0 : compareTexts(searchStringOf(a), searchStringOf(b));
+}
+
+}  // namespace
+
+const std::string& ViewRecord::codeText() const { return statusText(code()); }
+const std::string& ViewRecord::referrerDomain() const { return domainOf(record()); }
+const std::string& ViewRecord::userAgent() const { return userAgentOf(record()); }
+const std::string& ViewRecord::searchString() const { return searchStringOf(record()); }
+const std::string& ViewRecord::entryPage() const { return record().entry().fileName(); }
+const std::string& ViewRecord::entryReferrer() const { return record().entry().referrer; }
+const std::string& ViewRecord::entryReferrerDomain() const { return domainOf(record().entry()); }
+const std::string& ViewRecord::entryRequestType() const { return record().entry().requestType; }
+const std::string& ViewRecord::entrySearchString() const { return searchStringOf(record().entry()); }
+const std::string& ViewRecord::exitPage() const { return exitPageOf(record()); }
+
+const std::string& ViewRecord::columnText(ColumnId c) const {
+    switch (c) {
+        case ColumnId::Date: return pooled(timestamp().format(DateColumnFlags, options().dateFormat));
+        case ColumnId::IpAddress: return ipAddress();
+        case ColumnId::File: return file();
+        case ColumnId::Referrer: return referrer();
+        case ColumnId::Code: return showTextCodes ? codeText() : pooledDecimal(code());
+        case ColumnId::Bytes: return pooledGrouped(static_cast<unsigned long long>(bytes()));
+        case ColumnId::ReferrerDomain: return referrerDomain();
+        case ColumnId::RequestType: return requestType();
+        case ColumnId::UserAgent: return userAgent();
+        case ColumnId::Hits: return pooledGrouped(static_cast<unsigned long long>(hits()));
+        case ColumnId::Order: return pooledDecimal(order());
+        case ColumnId::MonthlyAvHits: return pooledGrouped(static_cast<unsigned long long>(monthlyAverageHits()));
+        case ColumnId::MonthlyAvKBytes: return pooledGrouped(monthlyAverageKBytes());
+        case ColumnId::DailyAvHits: return pooledGrouped(static_cast<unsigned long long>(dailyAverageHits()));
+        case ColumnId::DailyAvKBytes: return pooledGrouped(dailyAverageKBytes());
+        case ColumnId::Description: {
+            if (currentBook == nullptr || currentBook->currentView == nullptr) return emptyText();
+            std::string text;
+            composeDescription(currentBook->currentView->columns, text);
+            return pooled(text);
+        }
+        case ColumnId::TotalKBytes: return pooledGrouped(totalKBytes());
+        case ColumnId::SearchString: return searchString();
+        case ColumnId::EntryPage: return entryPage();
+        case ColumnId::EntryReferrer: return entryReferrer();
+        case ColumnId::EntryReferrerDomain: return entryReferrerDomain();
+        case ColumnId::EntryRequestType: return entryRequestType();
+        case ColumnId::EntrySearchString: return entrySearchString();
+        case ColumnId::ExitPage: return exitPage();
+    }
+    return emptyText();
+}
+
+long long ViewRecord::columnInteger(ColumnId c) const {
+    switch (c) {
+        case ColumnId::Code: return code();
+        case ColumnId::Bytes: return bytes();
+        case ColumnId::Hits: return hits();
+        case ColumnId::Order: return order();
+        case ColumnId::MonthlyAvHits: return monthlyAverageHits();
+        case ColumnId::DailyAvHits: return dailyAverageHits();
+        case ColumnId::MonthlyAvKBytes: return truncated(monthlyAverageKBytes());
+        case ColumnId::DailyAvKBytes: return truncated(dailyAverageKBytes());
+        case ColumnId::TotalKBytes: return truncated(totalKBytes());
+        default: return 0;
+    }
+}
+
+double ViewRecord::columnValue(ColumnId c) const {
+    switch (c) {
+        case ColumnId::Code: return code();
+        case ColumnId::Bytes: return bytes();
+        case ColumnId::Hits: return hits();
+        case ColumnId::Order: return order();
+        case ColumnId::MonthlyAvHits: return monthlyAverageHits();
+        case ColumnId::DailyAvHits: return dailyAverageHits();
+        case ColumnId::MonthlyAvKBytes: return monthlyAverageKBytes();
+        case ColumnId::DailyAvKBytes: return dailyAverageKBytes();
+        case ColumnId::TotalKBytes: return totalKBytes();
+        default: return 0.0;
+    }
+}
+
+int ViewRecord::compareColumn(ColumnId c, const ViewRecord& other) const {
+    const Record& a = record();
+    const Record& b = other.record();
+    switch (c) {
+        case ColumnId::Date: return (b.dateTime < a.dateTime) - (a.dateTime < b.dateTime);
+        case ColumnId::IpAddress: return comparePooled(a.ipAddress, b.ipAddress);
+        case ColumnId::File: return compareIds(a.fileId, b.fileId, fileText);
+        case ColumnId::Referrer: return comparePooled(a.referrer, b.referrer);
+        case ColumnId::Code:
+            if (showTextCodes) return compareTexts(codeText(), other.codeText());
+            return compareNumbers(code(), other.code());
+        case ColumnId::Bytes: return compareNumbers(other.bytes(), bytes());
+        case ColumnId::ReferrerDomain: return compareDomains(a, b);
+        case ColumnId::RequestType: return comparePooled(a.requestType, b.requestType);
+        case ColumnId::UserAgent: return compareIds(a.userAgentId, b.userAgentId, userAgentText);
+        case ColumnId::Hits: return compareNumbers(other.hits(), hits());
+        case ColumnId::Order: return compareNumbers(order(), other.order());
+        case ColumnId::MonthlyAvHits: return compareNumbers(other.monthlyAverageHits(), monthlyAverageHits());
+        case ColumnId::MonthlyAvKBytes: return compareKBytes(monthlyAverageKBytes(), other.monthlyAverageKBytes());
+        case ColumnId::DailyAvHits: return compareNumbers(other.dailyAverageHits(), dailyAverageHits());
+        case ColumnId::DailyAvKBytes: return compareKBytes(dailyAverageKBytes(), other.dailyAverageKBytes());
+        case ColumnId::TotalKBytes: return compareKBytes(totalKBytes(), other.totalKBytes());
+        case ColumnId::SearchString: return compareSearchStrings(a, b);
+        case ColumnId::EntryPage: return compareIds(a.entry().fileId, b.entry().fileId, fileText);
+        case ColumnId::EntryReferrer: return comparePooled(a.entry().referrer, b.entry().referrer);
+        case ColumnId::EntryReferrerDomain: return compareDomains(a.entry(), b.entry());
+        case ColumnId::EntryRequestType: return comparePooled(a.entry().requestType, b.entry().requestType);
+        case ColumnId::EntrySearchString: return compareSearchStrings(a.entry(), b.entry());
+        case ColumnId::ExitPage: return compareTexts(exitPage(), other.exitPage());
+        default: return 0;  // Description compares only between total-summary rows
+    }
+}
+
+int ViewRecord::compareGroup(const std::vector<ColumnId>& columns, const ViewRecord& other) const {
+    for (ColumnId c : columns) {
+        if (isMeasureColumn(c)) continue;
+        if (const int result = compareColumn(c, other)) return result;
+    }
+    return 0;
+}
+
+// The Description column itself is left out: its text is this composition,
+// and a view whose columns name it would otherwise compose without end.
+void ViewRecord::composeDescription(const std::vector<ColumnId>& columns, std::string& text) const {
+    for (ColumnId c : columns) {
+        if (isMeasureColumn(c) || c == ColumnId::Description) continue;
+        text += columnText(c);
+        text += ' ';
+    }
+}
+
+int TotalSummaryViewRecord::compareColumn(ColumnId c, const ViewRecord& other) const {
+    if (c != ColumnId::Description) return SummaryViewRecord::compareColumn(c, other);
+    const auto* line = dynamic_cast<const TotalSummaryViewRecord*>(&other);
+    return line != nullptr ? compareTexts(description, line->description) : 0;
+}
+
+void TotalSummaryViewRecord::composeDescription(const std::vector<ColumnId>&, std::string& text) const {
+    text += description;
+}
+
+}  // namespace trawlex
