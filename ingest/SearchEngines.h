@@ -29,5 +29,9 @@ const std::vector<std::string>& defaultSearchEngineLines();
 
 // Changes whenever searchEngines is reloaded, so caches of matches can tell.
 unsigned searchEngineGeneration();
+// Replaces searchEngines as a reload does, generation included. Code other than
+// loadSearchEngines (a reset, a test) changes the list through this: a list
+// edited in place keeps its size and storage, and the caches cannot see it.
+void setSearchEngines(std::vector<SearchEngine> definitions);
 
 }  // namespace trawlex
