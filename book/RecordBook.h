@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "book/IdPresence.h"
 #include "core/Archive.h"
 #include "filters/Filter.h"
 #include "ingest/Record.h"
@@ -83,6 +84,10 @@ public:
     // the string tables as they were.
     void store(ArchiveWriter& out) const override;
     void load(ArchiveReader& in) override;
+
+private:
+    // Shadows fileIds, domainIds, partialDomainIds and fullDomainIds.
+    std::array<IdPresence, 4> idPresence;
 };
 
 // The most recently constructed record book (null when none is alive).

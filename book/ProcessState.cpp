@@ -1,0 +1,24 @@
+#include "book/ProcessState.h"
+
+#include "core/IdStringMap.h"
+#include "ingest/ExtensionLists.h"
+#include "ingest/Referrer.h"
+#include "ingest/SearchEngines.h"
+#include "shell/Options.h"
+#include "views/ColumnTable.h"
+#include "views/ViewRecord.h"
+
+namespace trawlex {
+
+void resetProcessState() {
+    resetStringTables();
+    pageExtensions.clear();
+    imageExtensions.clear();
+    setSearchEngines({});
+    domainLevel = 0;
+    resetColumnTable();
+    showTextCodes = false;
+    resetOptions();
+}
+
+}  // namespace trawlex

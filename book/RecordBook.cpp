@@ -1,0 +1,194 @@
+// The record book's own life: construction, adding hits, the distinct-value
+// lists, choosing views and filter sets, and re-filtering.
+#include "book/RecordBook.h"
+
+#include <algorithm>
+
+#include "core/IdStringMap.h"
+#include "core/TextHelpers.h"
+#include "ingest/Referrer.h"
+#include "ingest/SearchEngines.h"
+#include "shell/Options.h"
+
+namespace trawlex {
+
+RecordBook* currentBook = nullptr;
+
+namespace {
+
+constexpr std::size_t InitialCapacity = 1000;
+
+void sortIdsByName(std::vector<uint16_t>& ids, const IdStringMap& table) {
+    std::sort(ids.begin(), ids.end(), [&table](uint16_t a, uint16_t b) {
+        return compareNoCase(table.lookup(a), table.lookup(b)) < 0;
+    });
+}
+
+void collectIds(const std::vector<bool>& present, std::vector<uint16_t>& ids) {
+    ids.clear();
+    for (std::size_t id = 0; id < present.size(); ++id) {
+        if (present[id]) ids.push_back(static_cast<uint16_t>(id));
+    }
+}
+
+}  // namespace
+
+RecordBook::RecordBook() {
+    loadSearchEngines();
+    domainLevel = options().domainResolution;
+    records.reserve(InitialCapacity);
+    filteredRecords.reserve(InitialCapacity);
+    rows.reserve(InitialCapacity);
+    filterSets.push_back(std::make_shared<Filter>());
+    currentFilter = 0;
+    currentBook = this;
+    for (int type = 0; type < ViewTypeCount; ++type) createDefaultViews(static_cast<ViewType>(type));
+    currentViewType = ViewType::TotalSummary;
+    currentView = viewsByType[static_cast<int>(ViewType::TotalSummary)].front();
+}
+
+RecordBook::~RecordBook() {
+    if (currentBook == this) currentBook = nullptr;
+}
+
+void RecordBook::addRecord(RecordPtr record) {
+    idPresence[0].addTo(fileIds, record->fileId);
+    idPresence[1].addTo(domainIds, record->domainId);
+    idPresence[2].addTo(partialDomainIds, record->partialDomainId);
+    idPresence[3].addTo(fullDomainIds, record->fullDomainId);
+    records.push_back(std::move(record));
+}
+
+void RecordBook::clearContents() {
+    rows.clear();
+    records.clear();
+    filteredRecords.clear();
+    fileIds.clear();
+    domainIds.clear();
+    partialDomainIds.clear();
+    fullDomainIds.clear();
+    for (IdPresence& presence : idPresence) presence.clear();
+    // The focus pointed into the records just released.
+    visitFocus = nullptr;
+    visitFocusShown = false;
+}
+
+const Filter& RecordBook::activeFilter() const {
+    if (temporaryFilter) return *temporaryFilter;
+    if (currentFilter >= 0 && static_cast<std::size_t>(currentFilter) < filterSets.size() &&
+        filterSets[currentFilter]) {
+        return *filterSets[currentFilter];
+    }
+    // An index nobody kept valid: count every hit rather than fail.
+    static const Filter everything;
+    return everything;
+}
+
+void RecordBook::applyFilter() {
+    filteredRecords.clear();
+    // The copy is prepared here, so a set edited without prepare still works.
+    Filter filter = activeFilter();
+    filter.prepare();
+    for (const RecordPtr& record : records) {
+        if (filter.passes(*record)) filteredRecords.push_back(record);
+    }
+    buildRows();
+}
+
+void RecordBook::buildRows() {
+    switch (currentViewType) {
+    case ViewType::Record:
+        buildFullView();
+        break;
+    case ViewType::Summary:
+        buildSummaryView(false);
+        break;
+    case ViewType::Visits:
+        buildSummaryView(true);
+        break;
+    case ViewType::TotalSummary:
+        buildTotalSummary();
+        break;
+    default:
+        rows.clear();
+        break;
+    }
+}
+
+void RecordBook::selectView(ViewType type, const std::string& name) {
+    // A focus applies to the one selection made right after it was set.
+    if (visitFocus) {
+        if (visitFocusShown) {
+            visitFocus = nullptr;
+            visitFocusShown = false;
+        } else {
+            visitFocusShown = true;
+        }
+    }
+    const auto index = static_cast<uint32_t>(type);
+    if (index >= static_cast<uint32_t>(ViewTypeCount)) return;
+    currentViewType = type;
+    const std::vector<ViewPtr>& list = viewsByType[index];
+    currentView = findView(list, name);
+    if (!currentView && !list.empty()) currentView = list.front();
+
+    // A drill-down filter narrows record lists only; summaries count it all.
+    if (temporaryFilter && (type == ViewType::Summary || type == ViewType::Visits)) {
+        temporaryFilter = nullptr;
+        applyFilter();  // already builds the rows of this view
+        return;
+    }
+    buildRows();
+}
+
+ViewPtr RecordBook::findView(const std::vector<ViewPtr>& list, const std::string& name) {
+    for (const ViewPtr& view : list) {
+        if (view && view->name == name) return view;
+    }
+    return nullptr;
+}
+
+int RecordBook::selectFilter(const std::string& name) {
+    temporaryFilter = nullptr;
+    const int index = findFilter(name);
+    if (index >= 0) currentFilter = index;
+    return index;
+}
+
+int RecordBook::findFilter(const std::string& name) const {
+    for (std::size_t i = 0; i < filterSets.size(); ++i) {
+        if (filterSets[i] && filterSets[i]->name == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void RecordBook::clearTemporaryFilter() {
+    temporaryFilter = nullptr;
+    applyFilter();
+}
+
+void RecordBook::sortValueLists() {
+    sortIdsByName(fileIds, fileNames);
+    sortIdsByName(domainIds, domainNames);
+    sortIdsByName(partialDomainIds, domainNames);
+    sortIdsByName(fullDomainIds, domainNames);
+}
+
+void RecordBook::rebuildValueLists() {
+    // Each list in ascending id order, as an ordered set of ids would give.
+    std::vector<bool> files(65536), domains(65536), partial(65536), full(65536);
+    for (const RecordPtr& record : records) {
+        files[record->fileId] = true;
+        domains[record->domainId] = true;
+        partial[record->partialDomainId] = true;
+        full[record->fullDomainId] = true;
+    }
+    collectIds(files, fileIds);
+    collectIds(domains, domainIds);
+    collectIds(partial, partialDomainIds);
+    collectIds(full, fullDomainIds);
+    for (IdPresence& presence : idPresence) presence.clear();
+    sortValueLists();
+}
+
+}  // namespace trawlex

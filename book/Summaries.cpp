@@ -1,0 +1,190 @@
+// The three row builders: one row per hit, one per group of hits, and the
+// five lines of the total summary.
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <iterator>
+#include <limits>
+
+#include "book/GroupKeys.h"
+#include "book/RecordBook.h"
+
+namespace trawlex {
+
+void RecordBook::buildFullView() {
+    rows.clear();
+    rows.reserve(filteredRecords.size());
+    for (const RecordPtr& record : filteredRecords) {
+        if (visitFocus && &record->entry() != visitFocus) continue;
+        rows.push_back(std::make_shared<FullViewRecord>(record));
+    }
+    sortRows();
+}
+
+namespace {
+
+struct Group {
+    const Record* first;
+    uint32_t hits = 1;
+    uint32_t laterBytes = 0;  // bytes of every hit after the first, modulo 2^32
+};
+
+// Ranks by hits, busiest first: a row's Order is one more than the number of
+// rows with more hits, so equal counts share the first position of their run
+// (1, 2, 2, 4) whatever order the rows are in.
+void numberByHits(std::vector<std::shared_ptr<SummaryViewRecord>>& rows) {
+    std::vector<unsigned> counts;
+    counts.reserve(rows.size());
+    for (const auto& row : rows) counts.push_back(row->hits());
+    std::sort(counts.begin(), counts.end(), std::greater<>());
+    for (const auto& row : rows) {
+        const auto busier = std::lower_bound(counts.begin(), counts.end(), row->hits(), std::greater<>());
+        row->setOrder(static_cast<unsigned>(busier - counts.begin()) + 1);
+    }
+}
+
+// True when every key column is also a sort key: then no two groups are equal
+// under the sort order, and the order the groups are sorted from cannot show.
+bool sortKeysCoverGroups(const ViewDetails& view, const std::vector<ColumnId>& keyColumns) {
+    return std::all_of(keyColumns.begin(), keyColumns.end(), [&view](ColumnId c) {
+        return std::find(view.sortOrder.begin(), view.sortOrder.end(), c) != view.sortOrder.end();
+    });
+}
+
+}  // namespace
+
+void RecordBook::buildSummaryView(bool visitsOnly) {
+    rows.clear();
+    // Grouping follows the view the comparators read, as groupLess does.
+    const ViewDetails* view = currentBook ? currentBook->currentView.get() : nullptr;
+    GroupKeys keys(view ? view->columns : std::vector<ColumnId>{});
+    GroupTable table(keys.width());
+    std::vector<Group> groups;
+    std::vector<uint64_t> key(keys.width() + 1);
+
+    for (const RecordPtr& pointer : filteredRecords) {
+        const Record& record = *pointer;
+        // A visit counts once, by its entry hit.
+        if (visitsOnly && !(record.visitEntry == &record && record.isPage)) continue;
+        keys.make(record, key.data());
+        bool isNew = false;
+        const std::size_t g = table.find(key.data(), isNew);
+        if (isNew) {
+            groups.push_back(Group{&record});
+        } else {
+            ++groups[g].hits;
+            groups[g].laterBytes += static_cast<uint32_t>(record.bytes);
+        }
+    }
+
+    std::vector<std::shared_ptr<SummaryViewRecord>> summary;
+    summary.reserve(groups.size());
+    for (const Group& group : groups) {
+        auto row = std::make_shared<SummaryViewRecord>(*group.first);
+        row->setHits(group.hits);
+        row->addBytes(group.laterBytes);
+        summary.push_back(std::move(row));
+    }
+    // Rows the sort order leaves equal come out in key order, so the result
+    // is the same however the hits were grouped.
+    if (view && !sortKeysCoverGroups(*view, keys.columns())) {
+        std::sort(summary.begin(), summary.end(),
+                  [](const auto& a, const auto& b) { return groupLess(*a, *b); });
+    }
+    numberByHits(summary);
+    rows.assign(std::make_move_iterator(summary.begin()), std::make_move_iterator(summary.end()));
+    sortRows();
+}
+
+namespace {
+
+// One line of the total summary while it is being counted.
+struct Category {
+    explicit Category(const char* description) : description(description) {}
+
+    const char* description;
+    uint32_t count = 0;
+    double bytes = 0.0;
+    DailyTotals days;
+    // The day last counted, so that hits in date order find it without a lookup.
+    Date cachedDate;
+    DayTotal* cachedDay = nullptr;
+
+    DayTotal& day(Date date) {
+        if (!cachedDay || cachedDate != date) {
+            cachedDay = &days[date];
+            cachedDate = date;
+        }
+        return *cachedDay;
+    }
+    void add(Date date, uint32_t hitBytes, bool withBytes) {
+        ++count;
+        DayTotal& total = day(date);
+        ++total.hits;
+        if (withBytes) {
+            bytes += hitBytes;
+            total.bytes += hitBytes;
+        }
+    }
+};
+
+// Days from the first dated hit to the last hit, both days included. A hit
+// whose date could not be read has the null date and sorts first; it must not
+// stretch the span back to the year 2000.
+int daySpan(const std::vector<RecordPtr>& records) {
+    auto dated = std::find_if(records.begin(), records.end(),
+                              [](const RecordPtr& r) { return !r->dateTime.date.isNull(); });
+    if (dated == records.end()) return 0;
+    const Date last = records.back()->dateTime.date;
+    if (last.isNull()) return 0;
+    const int days = last.plusDays(1).daysSince((*dated)->dateTime.date);
+    return days > 0 ? days : 0;
+}
+
+uint32_t truncateCount(double value) {
+    if (!(value > 0)) return 0;
+    if (value >= static_cast<double>(std::numeric_limits<uint32_t>::max())) {
+        return std::numeric_limits<uint32_t>::max();
+    }
+    return static_cast<uint32_t>(value);
+}
+
+}  // namespace
+
+void RecordBook::buildTotalSummary() {
+    rows.clear();
+    std::array<Category, 5> categories{Category("Hits"), Category("Files"), Category("Images"),
+                                       Category("Pages"), Category("Visits")};
+    auto& [hits, files, images, pages, visits] = categories;
+    for (const RecordPtr& pointer : records) {
+        const Record& r = *pointer;
+        const Date date = r.dateTime.date;
+        const auto bytes = static_cast<uint32_t>(r.bytes);
+        hits.add(date, bytes, true);
+        if (r.code == 200) files.add(date, bytes, true);
+        if (r.isImage) images.add(date, bytes, true);
+        if (r.isPage) pages.add(date, bytes, true);
+        if (r.isPage && r.visitEntry == &r) visits.add(date, 0, false);
+    }
+    if (records.empty()) return;
+
+    const int days = daySpan(records);
+    // A month is 31 days, with 1/31 taken in single precision.
+    const double months = days * static_cast<double>(1.0f / 31.0f);
+    for (Category& category : categories) {
+        auto row = std::make_shared<TotalSummaryViewRecord>();
+        row->description = category.description;
+        row->setHits(category.count);
+        row->kbytes = category.bytes / 1024;
+        if (days != 0) {
+            row->dailyHits = category.count / static_cast<uint32_t>(days);
+            row->monthlyHits = truncateCount(category.count / months);
+            row->dailyKBytes = category.bytes / days / 1024;
+            row->monthlyKBytes = category.bytes / months / 1024;
+        }
+        row->dailyTotals = std::move(category.days);
+        rows.push_back(std::move(row));
+    }
+}
+
+}  // namespace trawlex

@@ -1,0 +1,83 @@
+// Visits: runs of page hits from one client address with no more than 30
+// minutes between one page hit and the next. The result lives in the records'
+// visitEntry and visitExit links.
+#include <unordered_map>
+
+#include "book/RecordBook.h"
+
+namespace trawlex {
+
+namespace {
+
+constexpr long long VisitGapSeconds = 1800;
+
+// What the pass remembers about one client address: the visit in progress
+// (time of its latest page hit and its entry) and the latest page record.
+struct AddressState {
+    DateTime lastSeen;
+    Record* entry = nullptr;
+    Record* lastPage = nullptr;
+};
+
+// Keyed by the address's pooled text: equal addresses share one pointer, and
+// the result does not depend on the order the addresses are visited in.
+using AddressTable = std::unordered_map<const void*, AddressState>;
+
+Record* entryOf(Record& record) {
+    return record.visitEntry ? record.visitEntry : &record;
+}
+
+// A record before the start was grouped by an earlier pass: it only tells
+// where each address's visit stood.
+void replay(AddressTable& table, Record& record) {
+    AddressState& state = table[record.ipAddress.key()];
+    state.lastSeen = record.dateTime;
+    state.entry = entryOf(record);
+    state.lastPage = &record;
+}
+
+void group(AddressTable& table, Record& record) {
+    auto [it, isNew] = table.try_emplace(record.ipAddress.key());
+    AddressState& state = it->second;
+    bool continues = false;
+    if (!isNew) {
+        const long long gap = record.dateTime.secondsSince(state.lastSeen);
+        continues = gap >= 0 && gap <= VisitGapSeconds;
+    }
+    if (continues) {
+        record.visitEntry = state.entry;
+    } else {
+        record.visitEntry = &record;
+        state.entry = &record;
+    }
+    state.lastSeen = record.dateTime;
+
+    // A new visit closes the one before it at that visit's last page.
+    if (state.lastPage && entryOf(*state.lastPage) != entryOf(record)) {
+        entryOf(*state.lastPage)->visitExit = state.lastPage;
+    }
+    state.lastPage = &record;
+}
+
+}  // namespace
+
+void RecordBook::processVisits(const DateTime& start) {
+    if (records.empty()) return;
+    const DateTime threshold = start.date.isNull() ? records.front()->dateTime : start;
+
+    AddressTable table;
+    for (const RecordPtr& pointer : records) {
+        Record& record = *pointer;
+        record.classifyPage();
+        if (!record.isPage) continue;
+        if (record.dateTime < threshold) {
+            replay(table, record);
+        } else {
+            group(table, record);
+        }
+    }
+    // Every visit still open ends at its address's last page hit.
+    for (auto& [address, state] : table) entryOf(*state.lastPage)->visitExit = state.lastPage;
+}
+
+}  // namespace trawlex

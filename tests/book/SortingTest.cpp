@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "book/RecordBook.h"
+#include "support/BookFixture.h"
+#include "views/ViewRecord.h"
+
+namespace trawlex {
+namespace {
+
+using testing::addHits;
+using testing::BookTest;
+using testing::columnTexts;
+using testing::Hit;
+using testing::makeHit;
+using C = ColumnId;
+
+using SortingTest = BookTest;
+
+struct OrderCase {
+    Hit first;
+    Hit second;
+    bool firstGoesFirst;
+    bool secondGoesFirst;
+};
+
+void PrintTo(const OrderCase& c, std::ostream* os) {
+    *os << c.first.when << ' ' << c.first.file << " vs " << c.second.when << ' ' << c.second.file;
+}
+
+class RecordOrderTest : public BookTest, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(RecordOrderTest, DateThenTimeThenFileNameByteWise) {
+    const RecordPtr a = makeHit(GetParam().first);
+    const RecordPtr b = makeHit(GetParam().second);
+    EXPECT_EQ(recordLess(*a, *b), GetParam().firstGoesFirst);
+    EXPECT_EQ(recordLess(*b, *a), GetParam().secondGoesFirst);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, RecordOrderTest,
+    ::testing::Values(
+        // The date decides before the time and the file.
+        OrderCase{{.when = "2024-03-01 23:59:59", .file = "/z"}, {.when = "2024-03-02 00:00:00", .file = "/a"}, true, false},
+        OrderCase{{.when = "2023-12-31 10:00:00"}, {.when = "2024-01-01 09:00:00"}, true, false},
+        OrderCase{{.when = "2024-03-01 10:00:01", .file = "/a"}, {.when = "2024-03-01 10:00:02", .file = "/A"}, true, false},
+        // Upper case goes before lower case; a prefix goes first.
+        OrderCase{{.file = "/B.htm"}, {.file = "/a.htm"}, true, false},
+        OrderCase{{.file = "/a"}, {.file = "/a.htm"}, true, false},
+        OrderCase{{.file = "/\xe9.htm"}, {.file = "/z.htm"}, false, true},
+        // Equal in all three: neither goes first.
+        OrderCase{{.file = "/a.htm", .ip = "1.1.1.1"}, {.file = "/a.htm", .ip = "2.2.2.2"}, false, false}));
+
+TEST_F(SortingTest, UndatedHitsSortFirst) {
+    const RecordPtr undated = makeHit({.when = ""});
+    const RecordPtr dated = makeHit({.when = "2000-01-01 00:00:00"});
+    EXPECT_TRUE(recordLess(*undated, *dated));
+}
+
+// Hits in a known order, then shuffled a little or a lot.
+class SortRecordsTest : public BookTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SortRecordsTest, SortsWhateverOrderTheHitsCameIn) {
+    RecordBook book;
+    std::vector<RecordPtr> ordered;
+    for (int i = 0; i < 500; ++i) {
+        auto r = makeHit({.file = "/f" + std::to_string(i % 7) + ".htm"});
+        r->dateTime.time.set(10, i / 14, i / 7 % 2 * 30);  // 7 files per second
+        ordered.push_back(r);
+    }
+    std::vector<RecordPtr> shuffled = ordered;
+    std::mt19937 random(42);
+    const int swaps = GetParam();  // -1: shuffle all
+    if (swaps < 0) {
+        std::shuffle(shuffled.begin(), shuffled.end(), random);
+    } else {
+        for (int s = 0; s < swaps; ++s) {
+            const std::size_t i = random() % (shuffled.size() - 1);
+            std::swap(shuffled[i], shuffled[i + 1]);
+        }
+    }
+    for (const RecordPtr& r : shuffled) book.addRecord(r);
+    book.sortRecords();
+    EXPECT_EQ(book.records, ordered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Disorder, SortRecordsTest, ::testing::Values(0, 1, 40, 2000, -1));
+
+// A File Summary over files with these hit counts.
+void fileSummary(RecordBook& book, const std::vector<std::pair<std::string, int>>& files) {
+    for (const auto& [file, count] : files) {
+        for (int i = 0; i < count; ++i) book.addRecord(makeHit({.file = file}));
+    }
+    book.applyFilter();
+    book.selectView(ViewType::Summary, "File Summary");
+}
+
+TEST_F(SortingTest, ClickingTheFirstKeyTwiceReversesAndRestoresTheRows) {
+    RecordBook book;
+    fileSummary(book, {{"/b.htm", 2}, {"/a.htm", 3}, {"/c.htm", 1}});
+    const std::vector<std::string> first = columnTexts(book, C::File);
+    ASSERT_EQ(first, (std::vector<std::string>{"/a.htm", "/b.htm", "/c.htm"}));
+
+    book.columnClicked(C::Order);
+    EXPECT_TRUE(book.currentView->reverse);
+    EXPECT_EQ(columnTexts(book, C::File), (std::vector<std::string>{"/c.htm", "/b.htm", "/a.htm"}));
+    book.columnClicked(C::Order);
+    EXPECT_FALSE(book.currentView->reverse);
+    EXPECT_EQ(columnTexts(book, C::File), first);
+}
+
+struct ClickCase {
+    std::vector<ColumnId> sortOrder;
+    bool reverse;
+    ColumnId clicked;
+    std::vector<ColumnId> newOrder;
+    bool newReverse;
+};
+
+void PrintTo(const ClickCase& c, std::ostream* os) {
+    *os << "click " << static_cast<uint32_t>(c.clicked) << (c.reverse ? " on a reversed view" : "");
+}
+
+class ColumnClickTest : public BookTest, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(ColumnClickTest, MovesTheClickedKeyToTheFrontOrTogglesReverse) {
+    RecordBook book;
+    book.selectView(ViewType::Summary, "File Summary");
+    book.currentView->sortOrder = GetParam().sortOrder;
+    book.currentView->reverse = GetParam().reverse;
+    book.columnClicked(GetParam().clicked);
+    EXPECT_EQ(book.currentView->sortOrder, GetParam().newOrder);
+    EXPECT_EQ(book.currentView->reverse, GetParam().newReverse);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, ColumnClickTest,
+    ::testing::Values(
+        ClickCase{{C::Order, C::File, C::Hits, C::Bytes}, false, C::File, {C::File, C::Order, C::Hits, C::Bytes}, false},
+        ClickCase{{C::Order, C::File, C::Hits, C::Bytes}, false, C::Bytes, {C::Bytes, C::Order, C::File, C::Hits}, false},
+        ClickCase{{C::Order, C::File, C::Hits, C::Bytes}, true, C::Hits, {C::Hits, C::Order, C::File, C::Bytes}, false},
+        ClickCase{{C::Order, C::File}, false, C::Order, {C::Order, C::File}, true},
+        ClickCase{{C::Order, C::File}, true, C::Order, {C::Order, C::File}, false},
+        ClickCase{{C::Order, C::File}, true, C::Date, {C::Order, C::File}, false},
+        ClickCase{{}, false, C::File, {}, false}));
+
+TEST_F(SortingTest, SortingByHitsPutsTheBusiestFirstAndReverseLast) {
+    RecordBook book;
+    fileSummary(book, {{"/b.htm", 2}, {"/a.htm", 1}, {"/c.htm", 3}});
+    book.columnClicked(C::Hits);
+    EXPECT_EQ(columnTexts(book, C::Hits), (std::vector<std::string>{"3", "2", "1"}));
+    book.columnClicked(C::Hits);
+    EXPECT_EQ(columnTexts(book, C::Hits), (std::vector<std::string>{"1", "2", "3"}));
+}
+
+TEST_F(SortingTest, TotalSummaryLinesKeepTheirOrderUntilAHeadingIsClicked) {
+    RecordBook book;
+    addHits(book, {{.file = "/a.htm"}, {.file = "/b.gif"}, {.file = "/c.gif"}, {.file = "/d.gif", .code = 404}});
+    const std::vector<std::string> categories{"Hits", "Files", "Images", "Pages", "Visits"};
+    EXPECT_EQ(columnTexts(book, C::Description), categories);
+    book.columnClicked(C::Hits);
+    EXPECT_EQ(columnTexts(book, C::Hits), (std::vector<std::string>{"4", "3", "3", "1", "1"}));
+}
+
+TEST_F(SortingTest, MatchingTheSortOrderKeepsShownColumnsInTheirFormerOrder) {
+    RecordBook book;
+    book.selectView(ViewType::Summary, "File Summary");
+    ViewDetails& view = *book.currentView;
+    view.sortOrder = {C::Order, C::Hits, C::File, C::Bytes};
+    view.columns = {C::File, C::Hits};
+    book.matchSortOrderToColumns();
+    EXPECT_EQ(view.sortOrder, (std::vector<ColumnId>{C::Hits, C::File}));
+
+    view.columns = {C::Code, C::File, C::Hits, C::Date};
+    book.matchSortOrderToColumns();
+    EXPECT_EQ(view.sortOrder, (std::vector<ColumnId>{C::Hits, C::File, C::Code, C::Date}));
+}
+
+TEST_F(SortingTest, RowComparatorsFollowTheCurrentBooksViewAndAnswerFalseWithoutOne) {
+    const RecordPtr a = makeHit({.file = "/a.htm"});
+    const RecordPtr b = makeHit({.file = "/b.htm"});
+    const FullViewRecord rowA(a), rowB(b);
+    {
+        RecordBook book;
+        book.selectView(ViewType::Record, "");
+        EXPECT_TRUE(rowLess(rowA, rowB));
+        EXPECT_FALSE(rowLess(rowB, rowA));
+        EXPECT_TRUE(groupLess(rowA, rowB));
+        book.currentView->reverse = true;
+        EXPECT_TRUE(rowLess(rowB, rowA));
+        EXPECT_TRUE(groupLess(rowA, rowB)) << "grouping ignores reverse";
+        book.currentView->sortOrder.clear();
+        EXPECT_FALSE(rowLess(rowA, rowB));
+        EXPECT_FALSE(rowLess(rowB, rowA));
+    }
+    ASSERT_EQ(currentBook, nullptr);
+    EXPECT_FALSE(rowLess(rowA, rowB));
+    EXPECT_FALSE(groupLess(rowA, rowB));
+}
+
+}  // namespace
+}  // namespace trawlex
