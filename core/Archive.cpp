@@ -1,0 +1,218 @@
+#include "core/Archive.h"
+
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace trawlex {
+
+namespace {
+
+// Text lengths that mark the longer prefix forms after a leading 0xFF byte.
+constexpr uint16_t WideTextMarker = 0xFFFE;
+constexpr uint16_t LongTextMarker = 0xFFFF;
+
+void appendLittleEndian(std::string& buffer, uint64_t v, int size) {
+    for (int i = 0; i < size; ++i) buffer += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+std::string reasonFromErrno(int error) { return std::strerror(error); }
+
+}  // namespace
+
+// ---- ArchiveWriter ----
+
+void ArchiveWriter::writeU8(uint8_t v) { appendLittleEndian(buffer, v, 1); }
+void ArchiveWriter::writeU16(uint16_t v) { appendLittleEndian(buffer, v, 2); }
+void ArchiveWriter::writeU32(uint32_t v) { appendLittleEndian(buffer, v, 4); }
+void ArchiveWriter::writeI32(int32_t v) { appendLittleEndian(buffer, static_cast<uint32_t>(v), 4); }
+void ArchiveWriter::writeF64(double v) { appendLittleEndian(buffer, std::bit_cast<uint64_t>(v), 8); }
+void ArchiveWriter::writeBool32(bool v) { writeU32(v ? 1 : 0); }
+
+void ArchiveWriter::writeText(std::string_view text) {
+    const std::size_t length = text.size();
+    if (length < 0xFF) {
+        writeU8(static_cast<uint8_t>(length));
+    } else if (length < WideTextMarker) {
+        writeU8(0xFF);
+        writeU16(static_cast<uint16_t>(length));
+    } else {
+        if (length > 0xFFFFFFFFu) throw ArchiveError("a text of more than 4 GB cannot be saved");
+        writeU8(0xFF);
+        writeU16(LongTextMarker);
+        writeU32(static_cast<uint32_t>(length));
+    }
+    buffer.append(text);
+}
+
+// ---- ArchiveReader ----
+
+void ArchiveReader::need(std::size_t n, const char* what) const {
+    if (remaining() < n) throw ArchiveError(std::string("the file ends in the middle of ") + what);
+}
+
+namespace {
+
+uint64_t readLittleEndian(std::string_view data, std::size_t offset, int size) {
+    uint64_t v = 0;
+    for (int i = 0; i < size; ++i) v |= static_cast<uint64_t>(static_cast<unsigned char>(data[offset + i])) << (8 * i);
+    return v;
+}
+
+}  // namespace
+
+uint8_t ArchiveReader::readU8(const char* what) {
+    need(1, what);
+    return static_cast<uint8_t>(data[offset++]);
+}
+
+uint16_t ArchiveReader::readU16(const char* what) {
+    need(2, what);
+    const auto v = static_cast<uint16_t>(readLittleEndian(data, offset, 2));
+    offset += 2;
+    return v;
+}
+
+uint32_t ArchiveReader::readU32(const char* what) {
+    need(4, what);
+    const auto v = static_cast<uint32_t>(readLittleEndian(data, offset, 4));
+    offset += 4;
+    return v;
+}
+
+int32_t ArchiveReader::readI32(const char* what) { return static_cast<int32_t>(readU32(what)); }
+
+double ArchiveReader::readF64(const char* what) {
+    need(8, what);
+    const uint64_t bits = readLittleEndian(data, offset, 8);
+    offset += 8;
+    return std::bit_cast<double>(bits);
+}
+
+bool ArchiveReader::readBool32(const char* what) { return readU32(what) != 0; }
+
+std::string ArchiveReader::readText(const char* what) {
+    std::size_t length = readU8(what);
+    if (length == 0xFF) {
+        const uint16_t word = readU16(what);
+        if (word == WideTextMarker) {
+            throw ArchiveError(std::string(what) + ": the text is stored as 16-bit characters, which this program does not read");
+        }
+        length = word == LongTextMarker ? readU32(what) : word;
+    }
+    need(length, what);
+    std::string text(data.substr(offset, length));
+    offset += length;
+    return text;
+}
+
+void ArchiveReader::skip(std::size_t n, const char* what) {
+    need(n, what);
+    offset += n;
+}
+
+uint32_t ArchiveReader::readCount(const char* what, std::size_t minElementSize) {
+    const uint32_t count = readU32(what);
+    if (minElementSize > 0 && count > remaining() / minElementSize) {
+        throw ArchiveError(std::string(what) + ": the count " + std::to_string(count) + " is larger than the file");
+    }
+    return count;
+}
+
+// ---- files ----
+
+namespace {
+
+// The mode a new file gets from the user's umask, or the old file's own mode,
+// so replacing a file keeps its permissions.
+mode_t modeFor(const std::string& path) {
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) return old.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Returns 0, or the errno of the first step that failed.
+int writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+// Writes, sets the mode and syncs the temporary file, and closes it in every
+// case. Returns 0, or the errno of the first step that failed.
+int fillAndClose(int fd, std::string_view bytes, mode_t mode) {
+    int error = writeAll(fd, bytes);
+    if (error == 0 && ::fchmod(fd, mode) != 0) error = errno;
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    return error;
+}
+
+std::runtime_error saveError(const std::string& path, int error) {
+    return std::runtime_error("Could not save " + path + ": " + reasonFromErrno(error));
+}
+
+// Makes the rename itself durable; a folder that cannot be synced is no
+// reason to report a save that has already happened as failed.
+void syncFolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+void writeFileAtomically(const std::string& path, std::string_view bytes) {
+    std::string temporary = path + ".tmp-XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) throw saveError(path, errno);
+    int error = fillAndClose(fd, bytes, modeFor(path));
+    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        throw saveError(path, error);
+    }
+    syncFolderOf(path);
+}
+
+std::string readWholeFile(const std::string& path) {
+    const auto fail = [&path](int error) {
+        return std::runtime_error("Could not open " + path + ": " + reasonFromErrno(error));
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) throw fail(errno);
+    std::string contents;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) contents.reserve(static_cast<std::size_t>(info.st_size));
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            ::close(fd);
+            throw fail(error);
+        }
+        contents.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return contents;
+}
+
+}  // namespace trawlex

@@ -1,0 +1,244 @@
+#include "core/IdStringMap.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace trawlex;
+
+namespace {
+
+using Pairs = std::vector<std::pair<uint16_t, std::string>>;
+
+// A string-table block as the database file holds it.
+std::string tableBlock(const Pairs& pairs) {
+    ArchiveWriter out;
+    out.writeU32(static_cast<uint32_t>(pairs.size()));
+    for (const auto& [id, text] : pairs) {
+        out.writeU16(id);
+        out.writeText(text);
+    }
+    return out.bytes();
+}
+
+void loadPairs(IdStringMap& table, const Pairs& pairs) {
+    const std::string bytes = tableBlock(pairs);
+    ArchiveReader in(bytes);
+    table.load(in);
+    EXPECT_TRUE(in.atEnd());
+}
+
+Pairs contents(const IdStringMap& table) {
+    Pairs pairs;
+    for (const auto& [id, text] : table.entriesByText()) pairs.emplace_back(id, *text);
+    return pairs;
+}
+
+class StringTables : public ::testing::Test {
+protected:
+    void TearDown() override { resetStringTables(); }
+};
+
+}  // namespace
+
+TEST(IdStringMap, GivesDenseIdsFromOneAndTheSameIdForTheSameText) {
+    IdStringMap table;
+    EXPECT_EQ(table.intern("a"), 1);
+    EXPECT_EQ(table.intern("b"), 2);
+    EXPECT_EQ(table.intern("a"), 1);
+    EXPECT_EQ(table.intern("Index.html"), 3);
+    EXPECT_EQ(table.intern("index.html"), 4);  // case matters
+    EXPECT_EQ(table.intern(""), 5);
+    EXPECT_EQ(table.size(), 5u);
+    EXPECT_EQ(table.lookup(3), "Index.html");
+    EXPECT_EQ(table.lookup(5), "");
+    EXPECT_EQ(table.find("index.html"), 4);
+    EXPECT_EQ(table.find("INDEX.HTML"), IdStringMap::NoId);
+    EXPECT_TRUE(table.contains(2));
+    EXPECT_FALSE(table.contains(6));
+}
+
+TEST(IdStringMap, LookupOfAnAbsentIdIsUnknownId) {
+    IdStringMap table;
+    table.intern("a");
+    for (uint16_t id : {uint16_t(0), uint16_t(2), uint16_t(1000), IdStringMap::NoId}) {
+        EXPECT_EQ(table.lookup(id), "Unknown ID") << id;
+        EXPECT_FALSE(table.contains(id)) << id;
+    }
+}
+
+TEST(IdStringMap, LookedUpTextsStayValidWhileTheTableGrows) {
+    IdStringMap table;
+    const std::string& first = table.lookup(table.intern("first"));
+    for (int i = 0; i < 5000; ++i) table.intern("text " + std::to_string(i));
+    EXPECT_EQ(&table.lookup(1), &first);
+    EXPECT_EQ(first, "first");
+}
+
+TEST(IdStringMap, StoresPairsInAscendingByteOrderOfTheTexts) {
+    IdStringMap table;
+    table.intern("b");
+    table.intern("a");
+    table.intern("\xE9");  // above every ASCII byte when compared unsigned
+    table.intern("B");
+    ArchiveWriter out;
+    table.store(out);
+    const std::string expected("\x04\x00\x00\x00"
+                               "\x04\x00\x01"
+                               "B"
+                               "\x02\x00\x01"
+                               "a"
+                               "\x01\x00\x01"
+                               "b"
+                               "\x03\x00\x01\xE9",
+                               4 + 4 * 4);
+    EXPECT_EQ(out.bytes(), expected);
+}
+
+TEST(IdStringMap, AnEmptyTableIsAZeroCount) {
+    ArchiveWriter out;
+    IdStringMap().store(out);
+    EXPECT_EQ(out.bytes(), std::string(4, '\0'));
+}
+
+TEST(IdStringMap, LoadKeepsStoredIdsAndFillsTheirGapsFirst) {
+    IdStringMap table;
+    table.intern("before");
+    loadPairs(table, {{1, "x"}, {3, "y"}});
+    EXPECT_EQ(table.find("before"), IdStringMap::NoId);
+    EXPECT_EQ(table.lookup(1), "x");
+    EXPECT_EQ(table.lookup(3), "y");
+    EXPECT_EQ(table.intern("z"), 2);
+    EXPECT_EQ(table.intern("w"), 4);
+}
+
+TEST(IdStringMap, LoadSkipsPairsThatRepeatATextOrAnIdOrUseAReservedId) {
+    struct Case {
+        Pairs stored;
+        Pairs kept;
+    };
+    const Case cases[] = {
+        {{{1, "x"}, {2, "x"}, {1, "y"}}, {{1, "x"}}},
+        {{{0, "zero"}, {65535, "none"}, {7, "seven"}}, {{7, "seven"}}},
+        {{{5, "e"}, {2, "b"}, {5, "b"}, {9, "e"}}, {{2, "b"}, {5, "e"}}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        IdStringMap table;
+        loadPairs(table, c.stored);
+        EXPECT_EQ(contents(table), c.kept);
+    }
+}
+
+TEST(IdStringMap, NewTextsAfterLoadingTakeEveryGapInOrderThenContinue) {
+    IdStringMap table;
+    loadPairs(table, {{6, "f"}, {2, "b"}, {4, "d"}});
+    std::vector<uint16_t> ids;
+    for (const char* text : {"n1", "n2", "n3", "n4", "n5"}) ids.push_back(table.intern(text));
+    EXPECT_EQ(ids, (std::vector<uint16_t>{1, 3, 5, 7, 8}));
+}
+
+TEST(IdStringMap, StoreAndLoadRoundTripWithGaps) {
+    IdStringMap original;
+    loadPairs(original, {{10, "ten"}, {3, "three"}, {65534, "last"}});
+    original.intern("new");  // takes id 1
+    ArchiveWriter out;
+    original.store(out);
+
+    IdStringMap copy;
+    ArchiveReader in(out.bytes());
+    copy.load(in);
+    EXPECT_TRUE(in.atEnd());
+    EXPECT_EQ(contents(copy), contents(original));
+    EXPECT_EQ(copy.intern("next"), 2);
+}
+
+TEST(IdStringMap, ATruncatedBlockThrowsAndLeavesTheTableAsItWas) {
+    const std::string whole = tableBlock({{1, "alpha"}, {2, "beta"}});
+    for (std::size_t cut = 0; cut < whole.size(); ++cut) {
+        IdStringMap table;
+        table.intern("kept");
+        ArchiveReader in(std::string_view(whole).substr(0, cut));
+        EXPECT_THROW(table.load(in), ArchiveError) << "cut at " << cut;
+        EXPECT_EQ(contents(table), (Pairs{{1, "kept"}})) << "cut at " << cut;
+    }
+}
+
+TEST(IdStringMap, AHostileCountIsRefusedBeforeAnythingIsRead) {
+    ArchiveWriter out;
+    out.writeU32(0xFFFFFFFF);
+    out.writeU16(1);
+    out.writeText("x");
+    IdStringMap table;
+    ArchiveReader in(out.bytes());
+    try {
+        table.load(in);
+        FAIL() << "a count of 4294967295 pairs in 4 bytes was accepted";
+    } catch (const ArchiveError& e) {
+        EXPECT_NE(std::string(e.what()).find("4294967295"), std::string::npos) << e.what();
+    }
+}
+
+TEST(IdStringMap, AFullTableRefusesNewTextsAndCountsThem) {
+    IdStringMap table;
+    for (std::size_t i = 1; i <= IdStringMap::Capacity; ++i) {
+        ASSERT_EQ(table.intern(std::to_string(i)), i);
+    }
+    EXPECT_EQ(table.intern("one too many"), IdStringMap::NoId);
+    EXPECT_EQ(table.intern("another"), IdStringMap::NoId);
+    EXPECT_EQ(table.refusedCount(), 2u);
+    EXPECT_EQ(table.size(), IdStringMap::Capacity);
+    EXPECT_EQ(table.intern("65534"), 65534);  // texts already held still resolve
+    EXPECT_EQ(table.lookup(IdStringMap::NoId), "Unknown ID");
+    table.resetRefusedCount();
+    EXPECT_EQ(table.refusedCount(), 0u);
+}
+
+TEST(IdStringMap, ClearStartsIdsAgainFromOne) {
+    IdStringMap table;
+    loadPairs(table, {{5, "e"}});
+    table.clear();
+    EXPECT_EQ(table.size(), 0u);
+    EXPECT_EQ(table.lookup(5), "Unknown ID");
+    EXPECT_EQ(table.intern("a"), 1);
+    EXPECT_EQ(table.intern("b"), 2);
+}
+
+TEST(IdStringMap, SwapExchangesContents) {
+    IdStringMap a, b;
+    a.intern("a1");
+    a.intern("a2");
+    loadPairs(b, {{4, "b4"}});
+    a.swap(b);
+    EXPECT_EQ(contents(a), (Pairs{{4, "b4"}}));
+    EXPECT_EQ(contents(b), (Pairs{{1, "a1"}, {2, "a2"}}));
+    EXPECT_EQ(a.intern("new"), 1);  // the gaps moved with the contents
+    EXPECT_EQ(b.intern("new"), 3);
+}
+
+TEST_F(StringTables, TheFourTablesAreSeparateAndResetTogether) {
+    EXPECT_EQ(fileNames.intern("/index.html"), 1);
+    EXPECT_EQ(domainNames.intern("example.com"), 1);
+    EXPECT_EQ(userAgents.intern("Mozilla"), 1);
+    EXPECT_EQ(searchStrings.intern("cheap flights"), 1);
+    EXPECT_EQ(fileNames.find("example.com"), IdStringMap::NoId);
+    resetStringTables();
+    for (IdStringMap* table : {&fileNames, &domainNames, &userAgents, &searchStrings}) {
+        EXPECT_EQ(table->size(), 0u);
+    }
+}
+
+TEST_F(StringTables, RefusalsAddUpOverTheFourTables) {
+    for (std::size_t i = 1; i <= IdStringMap::Capacity; ++i) {
+        searchStrings.intern(std::to_string(i));
+        userAgents.intern(std::to_string(i));
+    }
+    searchStrings.intern("refused 1");
+    userAgents.intern("refused 2");
+    userAgents.intern("refused 3");
+    EXPECT_EQ(refusedStringCount(), 3u);
+    resetRefusedStringCount();
+    EXPECT_EQ(refusedStringCount(), 0u);
+}
