@@ -51,5 +51,10 @@ using ProgressFn = std::function<void(const ReadProgress&)>;
 ReadCounts readLogLines(LogSource& source, const DateTime& readStart, const DateTime& readEnd,
                         const RecordSink& sink, const ProgressFn& progress = {},
                         const std::atomic<bool>* stop = nullptr);
+// The same, filling `counts` as it goes, so that after a read error they still
+// describe the lines read before it (the records already given to the sink).
+void readLogLines(LogSource& source, const DateTime& readStart, const DateTime& readEnd,
+                  const RecordSink& sink, const ProgressFn& progress, const std::atomic<bool>* stop,
+                  ReadCounts& counts);
 
 }  // namespace trawlex

@@ -1,0 +1,63 @@
+// Reading a log into a record book: what the read dialog does around the read
+// loop, without the dialog.
+#include "book/ReadLog.h"
+
+#include <stdexcept>
+
+#include "book/RecordBook.h"
+#include "core/IdStringMap.h"
+#include "ingest/ExtensionLists.h"
+
+namespace trawlex {
+
+namespace {
+
+// Before the file is opened: the rows refer to the book as it was, and the
+// extension lists must follow the options as they are now.
+void prepareRead(RecordBook& book) {
+    book.rows.clear();
+    loadExtensionLists();
+}
+
+ReadLogResult readOpened(RecordBook& book, LogSource& source, const DateTime& readStart, const DateTime& readEnd,
+                         const ProgressFn& progress, const std::atomic<bool>* stop) {
+    ReadLogResult result;
+    result.opened = true;
+    resetRefusedStringCount();
+    try {
+        readLogLines(source, readStart, readEnd, [&book](RecordPtr record) { book.addRecord(std::move(record)); },
+                     progress, stop, result.counts);
+    } catch (const std::runtime_error& e) {
+        result.error = e.what();
+    }
+    // Whatever ended the read, the records read so far stay and get their visits.
+    book.processVisits(result.counts.firstRecord);
+    result.refusedValues = refusedStringCount();
+    return result;
+}
+
+}  // namespace
+
+ReadLogResult readLog(RecordBook& book, const std::string& path, const DateTime& readStart, const DateTime& readEnd,
+                      const ProgressFn& progress, const std::atomic<bool>* stop) {
+    prepareRead(book);
+    const std::unique_ptr<LogSource> source = openLogSource(path);
+    if (!source) {
+        return {};  // nothing read, no visits worked out
+    }
+    return readOpened(book, *source, readStart, readEnd, progress, stop);
+}
+
+ReadLogResult readLog(RecordBook& book, LogSource& source, const DateTime& readStart, const DateTime& readEnd,
+                      const ProgressFn& progress, const std::atomic<bool>* stop) {
+    prepareRead(book);
+    return readOpened(book, source, readStart, readEnd, progress, stop);
+}
+
+void finishRead(RecordBook& book) {
+    book.sortValueLists();
+    book.sortRecords();
+    book.applyFilter();
+}
+
+}  // namespace trawlex

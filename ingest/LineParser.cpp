@@ -1,0 +1,214 @@
+// The access-log line parser. It finds each field by searching for the
+// delimiter that opens or closes it, left to right, without checking the
+// layout: a line of another layout still gives a record made of whatever the
+// searches find. Everything works on views of the line; the only copies are
+// the texts a record keeps.
+#include "ingest/LineParser.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "ingest/Record.h"
+
+namespace trawlex {
+
+namespace {
+
+constexpr std::size_t NotFound = std::string_view::npos;
+
+// The first c at or after `from`, or NotFound; `from` may lie past the end.
+std::size_t findChar(std::string_view line, char c, std::size_t from) {
+    if (from >= line.size()) {
+        return NotFound;
+    }
+    const void* hit = std::memchr(line.data() + from, c, line.size() - from);
+    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - line.data()) : NotFound;
+}
+
+// Where a field that a c closes ends: at that c, or at the end of the line.
+std::size_t closedBy(std::string_view line, char c, std::size_t from) {
+    const std::size_t at = findChar(line, c, from);
+    return at == NotFound ? line.size() : at;
+}
+
+// Where a field starts that begins `offset` characters after an opening
+// delimiter found at `at`. A delimiter that is missing counts as position -1,
+// so the field then starts at offset - 1 (the beginning of the line for 1).
+std::size_t openedAt(std::size_t at, std::size_t offset) { return at == NotFound ? offset - 1 : at + offset; }
+
+// The first quote followed by a space at or after `from`.
+std::size_t findQuoteSpace(std::string_view line, std::size_t from) {
+    for (std::size_t at = findChar(line, '"', from); at != NotFound; at = findChar(line, '"', at + 1)) {
+        if (at + 1 < line.size() && line[at + 1] == ' ') {
+            return at;
+        }
+    }
+    return NotFound;
+}
+
+// line[begin, end) with both ends held inside the line; empty when end <= begin.
+std::string_view slice(std::string_view line, std::size_t begin, std::size_t end) {
+    begin = std::min(begin, line.size());
+    end = std::min(end, line.size());
+    return end > begin ? line.substr(begin, end - begin) : std::string_view();
+}
+
+bool isWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A decimal after optional white space and sign, up to the first non-digit;
+// 0 when no digit comes. Values beyond 32 bits saturate rather than overflow.
+int32_t readInteger(std::string_view field) {
+    std::size_t i = 0;
+    while (i < field.size() && isWhite(field[i])) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < field.size() && (field[i] == '+' || field[i] == '-')) {
+        negative = field[i] == '-';
+        ++i;
+    }
+    constexpr int64_t Limit = int64_t{INT32_MAX} + 1;
+    int64_t value = 0;
+    for (; i < field.size() && isDigit(field[i]); ++i) {
+        value = std::min(Limit, value * 10 + (field[i] - '0'));
+    }
+    if (negative) {
+        return static_cast<int32_t>(-value);
+    }
+    return static_cast<int32_t>(std::min(value, int64_t{INT32_MAX}));
+}
+
+// The text is nothing but at most maxDigits decimal digits (none at all reads as 0).
+bool readShortNumber(std::string_view text, std::size_t maxDigits, int& value) {
+    if (text.size() > maxDigits) {
+        return false;
+    }
+    value = 0;
+    for (char c : text) {
+        if (!isDigit(c)) {
+            return false;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return true;
+}
+
+// The date of the text dayText + month number + "/" + yearText (dayText ends
+// with its "/" when the line has one), read by Date::parse in day-month-year
+// order from the null date. The usual "05/" and "2004" are read directly; for
+// those the result is the same as parsing the text, which is built only for
+// anything else.
+Date logDate(std::string_view dayText, int month, std::string_view yearText) {
+    Date date;
+    int day = 0;
+    int year = 0;
+    if (!dayText.empty() && dayText.back() == '/' && readShortNumber(dayText.substr(0, dayText.size() - 1), 2, day) &&
+        readShortNumber(yearText, 4, year)) {
+        date.set(day, month, year);
+        return date;
+    }
+    char monthDigits[4];
+    const auto [monthEnd, ignored] = std::to_chars(monthDigits, monthDigits + sizeof monthDigits, month);
+    const std::string_view monthText(monthDigits, static_cast<std::size_t>(monthEnd - monthDigits));
+    const std::size_t length = dayText.size() + monthText.size() + 1 + yearText.size();
+    char small[64];
+    std::string large;
+    char* text = small;
+    if (length > sizeof small) {
+        large.resize(length);
+        text = large.data();
+    }
+    char* out = std::copy(dayText.begin(), dayText.end(), text);
+    out = std::copy(monthText.begin(), monthText.end(), out);
+    *out++ = '/';
+    std::copy(yearText.begin(), yearText.end(), out);
+    date.parse(std::string_view(text, length), DayMonthYear);
+    return date;
+}
+
+bool inRange(const DateTime& when, const DateTime& readStart, const DateTime& readEnd) {
+    if (!readStart.date.isNull() && when < readStart) {
+        return false;
+    }
+    return readEnd.date.isNull() || !(readEnd < when);
+}
+
+// The referrer and the user agent, after the bytes field ended at bytesSpace.
+void parseReferrerAndAgent(std::string_view line, std::size_t bytesSpace, Record& record) {
+    // Common layout: nothing follows the bytes.
+    if (bytesSpace == NotFound) {
+        record.setReferrer({});
+        return;
+    }
+    const std::size_t referrerStart = bytesSpace + 2;  // just inside its opening quote
+    const std::size_t referrerEnd = findChar(line, '"', referrerStart);
+    if (referrerEnd == NotFound) {
+        record.setReferrer({});
+        return;
+    }
+    record.setReferrer(slice(line, referrerStart, referrerEnd));
+
+    const std::size_t agentOpen = findChar(line, '"', referrerEnd + 1);
+    if (agentOpen == NotFound) {
+        return;
+    }
+    const std::size_t agentClose = findChar(line, '"', agentOpen + 1);
+    if (agentClose == NotFound) {
+        return;
+    }
+    record.userAgentId = userAgents.intern(slice(line, agentOpen + 1, agentClose));
+}
+
+}  // namespace
+
+bool parseLine(std::string_view line, Record& record, const DateTime& readStart, const DateTime& readEnd) {
+    // Client address: the first word.
+    std::size_t addressStart = 0;
+    while (addressStart < line.size() && isWhite(line[addressStart])) {
+        ++addressStart;
+    }
+    const std::size_t addressEnd = closedBy(line, ' ', addressStart);
+
+    // [day/Mon/year:hh:mm:ss zone]; the zone is never read.
+    const std::size_t dayStart = openedAt(findChar(line, '[', addressEnd), 1);
+    const std::size_t daySlash = closedBy(line, '/', dayStart);
+    const std::size_t monthSlash = closedBy(line, '/', daySlash + 1);
+    const std::size_t yearColon = closedBy(line, ':', monthSlash + 1);
+    const std::size_t timeEnd = closedBy(line, ' ', yearColon + 1);
+    record.dateTime.date = logDate(slice(line, dayStart, daySlash + 1),
+                                   monthFromName(slice(line, daySlash + 1, monthSlash)),
+                                   slice(line, monthSlash + 1, yearColon));
+    record.dateTime.time.parse(slice(line, yearColon + 1, timeEnd));
+
+    // A rejected line must leave no trace in the string tables or the text
+    // pool, so the range test comes before any text is kept.
+    if (!inRange(record.dateTime, readStart, readEnd)) {
+        return false;
+    }
+    record.ipAddress = slice(line, addressStart, addressEnd);
+
+    // "METHOD file protocol"
+    const std::size_t methodStart = openedAt(findChar(line, '"', timeEnd), 1);
+    const std::size_t methodEnd = closedBy(line, ' ', methodStart);
+    record.requestType = slice(line, methodStart, methodEnd);
+    const std::size_t fileEnd = closedBy(line, ' ', methodEnd + 1);
+    record.setFile(slice(line, methodEnd + 1, fileEnd));
+
+    // Status code after the request's closing quote, then the bytes.
+    const std::size_t codeStart = openedAt(findQuoteSpace(line, fileEnd), 2);
+    const std::size_t codeEnd = closedBy(line, ' ', codeStart);
+    record.code = readInteger(slice(line, codeStart, codeEnd));
+    const std::size_t bytesStart = codeEnd + 1;
+    const std::size_t bytesSpace = findChar(line, ' ', bytesStart);
+    const std::string_view bytesField = slice(line, bytesStart, bytesSpace == NotFound ? line.size() : bytesSpace);
+    record.bytes = (!bytesField.empty() && bytesField.front() == '-') ? 0 : readInteger(bytesField);
+
+    parseReferrerAndAgent(line, bytesSpace, record);
+    return true;
+}
+
+}  // namespace trawlex

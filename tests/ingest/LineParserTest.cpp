@@ -1,0 +1,340 @@
+#include "ingest/LineParser.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "book/ProcessState.h"
+#include "core/IdStringMap.h"
+#include "ingest/ExtensionLists.h"
+#include "ingest/Record.h"
+#include "ingest/Referrer.h"
+#include "ingest/SearchEngines.h"
+
+namespace trawlex {
+namespace {
+
+using namespace std::string_literals;
+
+class LineParserTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetProcessState();
+        pageExtensions = {"htm", "html"};
+        imageExtensions = {"gif", "jpg"};
+        setSearchEngines({{"search.example.com", "q="}});
+        domainLevel = 0;
+    }
+    void TearDown() override { resetProcessState(); }
+
+    static Record parse(std::string_view line, DateTime start = {}, DateTime end = {}) {
+        Record r;
+        EXPECT_TRUE(parseLine(line, r, start, end)) << line;
+        return r;
+    }
+};
+
+DateTime at(int day, int month, int year, int h, int m, int s) {
+    DateTime dt;
+    EXPECT_TRUE(dt.date.set(day, month, year));
+    dt.time.set(h, m, s);
+    return dt;
+}
+
+std::string domainOf(const Record& r) { return domainNames.lookup(r.domainId); }
+
+const std::string Worked =
+    R"line(10.1.2.3 - - [05/Jan/2004:13:55:36 +0100] "GET /docs/index.html HTTP/1.1" 200 5120 "-" "Agent/4.0 (compatible)")line";
+
+TEST_F(LineParserTest, CombinedLineFillsEveryField) {
+    const Record r = parse(Worked);
+    EXPECT_EQ(r.ipAddress.str(), "10.1.2.3");
+    EXPECT_EQ(r.dateTime, at(5, 1, 2004, 13, 55, 36));
+    EXPECT_EQ(r.requestType.str(), "GET");
+    EXPECT_EQ(r.fileName(), "/docs/index.html");
+    EXPECT_TRUE(r.isPage);
+    EXPECT_FALSE(r.isImage);
+    EXPECT_EQ(r.code, 200);
+    EXPECT_EQ(r.bytes, 5120);
+    EXPECT_EQ(r.referrer.str(), "-");
+    EXPECT_EQ(domainOf(r), NoReferrerDomain);
+    EXPECT_EQ(r.searchStringId, Record::NoId);
+    EXPECT_EQ(userAgents.lookup(r.userAgentId), "Agent/4.0 (compatible)");
+}
+
+TEST_F(LineParserTest, CommonLayoutHasNoReferrerAndNoAgent) {
+    const Record r = parse(R"(host.example.net - bob [05/Jan/2004:13:55:36 -0500] "POST /cgi/form.cgi HTTP/1.0" 404 312)");
+    EXPECT_EQ(r.ipAddress.str(), "host.example.net");
+    EXPECT_EQ(r.requestType.str(), "POST");
+    EXPECT_EQ(r.fileName(), "/cgi/form.cgi");
+    EXPECT_EQ(r.code, 404);
+    EXPECT_EQ(r.bytes, 312);
+    EXPECT_EQ(r.referrer.str(), "");
+    EXPECT_EQ(domainOf(r), NoReferrerDomain);
+    EXPECT_EQ(r.searchStringId, Record::NoId);
+    EXPECT_EQ(r.userAgentId, Record::NoId);
+}
+
+TEST_F(LineParserTest, SearchReferrerGivesDomainsAndSearchString) {
+    const Record r = parse(R"(10.1.2.3 - - [05/Jan/2004:13:55:36 +0100] "GET /b.gif HTTP/1.1" 200 43 )"
+                           R"("http://search.example.com/find?q=web+log%20tools&lang=en" "Agent")");
+    EXPECT_TRUE(r.isImage);
+    EXPECT_FALSE(r.isPage);
+    EXPECT_EQ(r.referrer.str(), "http://search.example.com/find?q=web+log%20tools&lang=en");
+    EXPECT_EQ(domainOf(r), "search.example.com");
+    EXPECT_EQ(domainNames.lookup(r.partialDomainId), "example.com");
+    EXPECT_EQ(domainNames.lookup(r.fullDomainId), "example");
+    EXPECT_EQ(searchStrings.lookup(r.searchStringId), "web log tools");
+}
+
+// Status and byte fields of an otherwise ordinary line.
+TEST_F(LineParserTest, StatusAndBytesReadLikeDecimalIntegers) {
+    struct Case {
+        std::string code, bytes;
+        int32_t wantCode, wantBytes;
+    };
+    const std::vector<Case> cases = {
+        {"200", "-", 200, 0},
+        {"200", "12a", 200, 12},
+        {"304", "abc", 304, 0},
+        {"+301", "+7", 301, 7},
+        {"-1", "-5", -1, 0},  // a byte field beginning with '-' is 0, whatever follows
+        {"\t404", "\t9", 404, 9},
+        {"2x0", "0012", 2, 12},
+        {"99999999999", "2147483647", INT32_MAX, INT32_MAX},
+        {"-99999999999", "2147483648", INT32_MIN, INT32_MAX},
+        {"-2147483648", "12345678901234567890123", INT32_MIN, INT32_MAX},
+    };
+    for (const Case& c : cases) {
+        const std::string line =
+            R"(1.2.3.4 - - [05/Jan/2004:13:55:36 +0100] "GET / HTTP/1.0" )" + c.code + " " + c.bytes + R"( "-" "A")";
+        const Record r = parse(line);
+        EXPECT_EQ(r.code, c.wantCode) << line;
+        EXPECT_EQ(r.bytes, c.wantBytes) << line;
+        EXPECT_EQ(userAgents.lookup(r.userAgentId), "A") << line;
+    }
+}
+
+// The bracketed date field, after "[" and up to the time.
+TEST_F(LineParserTest, DateFieldRules) {
+    struct Case {
+        std::string field;  // what follows "[" up to the ':' before the time
+        int day, month, year;  // 0, 0, 0: the null date
+    };
+    const std::vector<Case> cases = {
+        {"05/Jan/2004", 5, 1, 2004},
+        {"5/Jan/04", 5, 1, 2004},           // two-digit year below 50 is 20xx
+        {"31/December/2003", 31, 12, 2003}, // full month names count too
+        {"29/Feb/2004", 29, 2, 2004},
+        {"05/jan/2004", 0, 0, 0},           // month names are case-sensitive
+        {"05/Jan/1999", 0, 0, 0},
+        {"05/Jan/99", 0, 0, 0},             // 1999 again
+        {"30/Feb/2004", 0, 0, 0},
+        {"05/Jan/2101", 0, 0, 0},
+        {"05/Jan/", 5, 1, 2000},            // an empty year reads as 0, that is 2000
+        {"005/Jan/02004", 5, 1, 2004},
+        {" 5/Jan/2004", 5, 1, 2004},        // the date text may begin with white space
+        {"5x/Jan/2004", 0, 0, 0},           // 'x' separates: 5, then an empty month 0
+        {"/Jan/2004", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string line = "1.2.3.4 - - [" + c.field + R"(:13:55:36 +0100] "GET / HTTP/1.0" 200 1)";
+        const Record r = parse(line);
+        Date want;
+        if (c.day != 0) {
+            ASSERT_TRUE(want.set(c.day, c.month, c.year)) << c.field;
+        }
+        EXPECT_EQ(r.dateTime.date, want) << c.field;
+    }
+}
+
+// However odd the fields, the date equals Date::parse of the text built from
+// the day text (with its '/'), the month number, "/" and the year text.
+TEST_F(LineParserTest, DateEqualsParsingTheBuiltText) {
+    struct Case {
+        std::string day, month, year;
+    };
+    const std::vector<Case> cases = {
+        {"05", "Jan", "2004"}, {"1", "Dec", "49"},  {"", "Jan", "2004"},   {"05", "Foo", "2004"},
+        {"99", "Jan", "2004"}, {"12", "May", ""},   {"05", "Jan", "20x4"}, {"123456789012", "Jan", "2004"},
+        {"05", "Jan", "12345678901234567890"}, {"a", "b", "c"}, {"\t7", "Mar", " 2005"},
+        {std::string(100, '1'), "Jan", std::string(100, '2')},
+    };
+    for (const Case& c : cases) {
+        const std::string line =
+            "1.2.3.4 - - [" + c.day + "/" + c.month + "/" + c.year + R"(:01:02:03 +0000] "GET / HTTP/1.0" 200 1)";
+        Date want;
+        want.parse(c.day + "/" + std::to_string(monthFromName(c.month)) + "/" + c.year, DayMonthYear);
+        EXPECT_EQ(parse(line).dateTime.date, want) << line;
+    }
+}
+
+TEST_F(LineParserTest, TimeIgnoresZoneAndReadsLikeTimeParse) {
+    struct Case {
+        std::string field;
+        int h, m, s;
+    };
+    const std::vector<Case> cases = {
+        {"13:55:36 +0100", 13, 55, 36},
+        {"13:55:36 -1200", 13, 55, 36},
+        {"13:55:36", 13, 55, 36},  // no zone: the time runs to the following space
+        {"13.55.36 +0100", 13, 0, 0},
+        {"25:10:61 +0000", 0, 10, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string line = "1.2.3.4 - - [05/Jan/2004:" + c.field + R"(] "GET / HTTP/1.0" 200 1)";
+        Time want;
+        want.set(c.h, c.m, c.s);
+        EXPECT_EQ(parse(line).dateTime.time, want) << line;
+    }
+}
+
+TEST_F(LineParserTest, RangeIsInclusiveAtBothEnds) {
+    struct Case {
+        DateTime start, end;
+        std::string when;  // day/Mon/year:time
+        bool accepted;
+    };
+    const DateTime dayStart = at(5, 1, 2004, 0, 0, 0);
+    const DateTime dayEnd = at(5, 1, 2004, 23, 59, 59);
+    const DateTime noon = at(5, 1, 2004, 12, 0, 0);
+    const std::vector<Case> cases = {
+        {dayStart, dayEnd, "05/Jan/2004:23:59:59", true},
+        {dayStart, dayEnd, "05/Jan/2004:00:00:00", true},
+        {dayStart, dayEnd, "06/Jan/2004:00:00:00", false},
+        {dayStart, dayEnd, "04/Jan/2004:23:59:59", false},
+        {noon, {}, "05/Jan/2004:11:59:59", false},
+        {noon, {}, "05/Jan/2004:12:00:00", true},
+        {noon, {}, "01/Feb/2010:00:00:00", true},
+        {{}, dayEnd, "05/jan/2004:13:00:00", true},   // null date, only an end: accepted
+        {dayStart, {}, "05/jan/2004:13:00:00", false}, // null date with a start: rejected
+        {{}, {}, "05/jan/2004:13:00:00", true},
+    };
+    for (const Case& c : cases) {
+        const std::string line = "1.2.3.4 - - [" + c.when + R"( +0000] "GET /x.html HTTP/1.0" 200 1 "-" "A")";
+        Record r;
+        EXPECT_EQ(parseLine(line, r, c.start, c.end), c.accepted) << line;
+    }
+}
+
+TEST_F(LineParserTest, RejectedLineInternsNothing) {
+    const std::size_t files = fileNames.size();
+    const std::size_t domains = domainNames.size();
+    const std::size_t agents = userAgents.size();
+    Record r;
+    const DateTime start = at(6, 1, 2004, 0, 0, 0);
+    EXPECT_FALSE(parseLine(R"(9.9.9.9 - - [05/Jan/2004:13:55:36 +0100] "GET /never.html HTTP/1.1" 200 1 )"
+                           R"("http://nowhere.example.org/" "NeverAgent")",
+                           r, start, {}));
+    EXPECT_EQ(fileNames.size(), files);
+    EXPECT_EQ(domainNames.size(), domains);
+    EXPECT_EQ(userAgents.size(), agents);
+    EXPECT_EQ(fileNames.find("/never.html"), Record::NoId);
+}
+
+// "GET /" has no protocol, so the file takes the request's closing quote and
+// every later search lands one field further on; the line is still a record.
+TEST_F(LineParserTest, RequestWithoutProtocolShiftsLaterFields) {
+    const Record r = parse(R"(1.2.3.4 - - [05/Jan/2004:13:55:36 +0100] "GET /" 200 5120 "-" "Agent/1")");
+    EXPECT_EQ(r.requestType.str(), "GET");
+    EXPECT_EQ(r.fileName(), "/\"");
+    EXPECT_EQ(r.code, 0);  // the code field is now "Agent/1" in its quotes
+    EXPECT_EQ(r.bytes, 0);
+    EXPECT_EQ(r.referrer.str(), "");
+    EXPECT_EQ(r.userAgentId, Record::NoId);
+}
+
+TEST_F(LineParserTest, MissingClosingQuotesEndTheRecordEarly) {
+    const std::string head = R"(1.2.3.4 - - [05/Jan/2004:13:55:36 +0100] "GET /a.html HTTP/1.0" 200 10 )";
+    {
+        const Record r = parse(head + R"("http://x.example.com/ no closing quote)");
+        EXPECT_EQ(r.referrer.str(), "");
+        EXPECT_EQ(domainOf(r), NoReferrerDomain);
+        EXPECT_EQ(r.userAgentId, Record::NoId);
+    }
+    {
+        const Record r = parse(head + R"("http://x.example.com/" "Agent without end)");
+        EXPECT_EQ(domainOf(r), "x.example.com");
+        EXPECT_EQ(r.userAgentId, Record::NoId);
+    }
+    {
+        const Record r = parse(head + R"("http://x.example.com/" no agent quotes)");
+        EXPECT_EQ(r.referrer.str(), "http://x.example.com/");
+        EXPECT_EQ(r.userAgentId, Record::NoId);
+    }
+    {
+        const Record r = parse(head + R"("http://x.example.com/" "")");
+        EXPECT_EQ(userAgents.lookup(r.userAgentId), "");
+    }
+}
+
+// The date's "[" is searched for after the address, which may hold one itself.
+TEST_F(LineParserTest, BracketedAddressKeepsTheDate) {
+    const Record r = parse(R"([::1] - - [05/Jan/2004:13:55:36 +0100] "GET / HTTP/1.0" 200 1)");
+    EXPECT_EQ(r.ipAddress.str(), "[::1]");
+    EXPECT_EQ(r.dateTime, at(5, 1, 2004, 13, 55, 36));
+}
+
+TEST_F(LineParserTest, LeadingWhiteSpaceBeforeTheAddressIsSkipped) {
+    const Record r = parse(" \t 10.1.2.3 - - [05/Jan/2004:13:55:36 +0100] \"GET / HTTP/1.0\" 200 1");
+    EXPECT_EQ(r.ipAddress.str(), "10.1.2.3");
+    EXPECT_EQ(r.dateTime, at(5, 1, 2004, 13, 55, 36));
+}
+
+// Lines that are nothing like a log line still give a record; a missing
+// opening delimiter makes its field start at the beginning of the line.
+TEST_F(LineParserTest, GarbageLinesStillGiveRecords) {
+    struct Case {
+        std::string line;
+        std::string ip, requestType, file;
+        int32_t code;
+    };
+    const std::vector<Case> cases = {
+        {"", "", "", "", 0},
+        {"   ", "", "", "", 0},
+        {"nospacesatall", "nospacesatall", "nospacesatall", "", 0},
+        {"[", "[", "[", "", 0},
+        {"\"", "\"", "\"", "", 0},  // the quote lies before the search starts
+        {"a b c", "a", "a", "b", 0},
+        {"x [1/Jan/2004:00:00:00 y", "x", "x", "[1/Jan/2004:00:00:00", 0},
+        {"h [1/Jan/2004:00:00:00 \"GET", "h", "GET", "", 0},
+        {"h \" 77 8", "h", "h", "\"", 0},  // no quote and space after the file: code from 1
+        {"h - - [01/Jan/2004:00:00:00 +0000] \"GET /a b\" 201 5", "h", "GET", "/a", 201},
+        {"h - - [01/Jan/2004:00:00:00 +0000] \"GET /a HT\"TP\" 202 5", "h", "GET", "/a", 202},  // quote, then space
+    };
+    for (const Case& c : cases) {
+        const Record r = parse(c.line);
+        EXPECT_EQ(r.ipAddress.str(), c.ip) << c.line;
+        EXPECT_EQ(r.requestType.str(), c.requestType) << c.line;
+        EXPECT_EQ(r.fileName(), c.file) << c.line;
+        EXPECT_EQ(r.code, c.code) << c.line;
+        EXPECT_EQ(r.referrer.str(), "") << c.line;
+    }
+}
+
+TEST_F(LineParserTest, EmbeddedNulBytesAreOrdinaryCharacters) {
+    const std::string line = "10.0.0.1\0x - - [05/Jan/2004:13:55:36 +0100] \"GET /a\0b.html HTTP/1.0\" 200 7 \"-\" \"A\0B\""s;
+    const Record r = parse(line);
+    EXPECT_EQ(r.ipAddress.str(), "10.0.0.1\0x"s);
+    EXPECT_EQ(r.fileName(), "/a\0b.html"s);
+    EXPECT_TRUE(r.isPage);
+    EXPECT_EQ(r.code, 200);
+    EXPECT_EQ(userAgents.lookup(r.userAgentId), "A\0B"s);
+}
+
+TEST_F(LineParserTest, VeryLongLinesAreReadWhole) {
+    const std::string referrer = "http://long.example.com/" + std::string(1 << 20, 'r');
+    const Record r = parse(R"(1.2.3.4 - - [05/Jan/2004:13:55:36 +0100] "GET /a.html HTTP/1.0" 200 10 ")" + referrer +
+                           R"(" "A")");
+    EXPECT_EQ(r.referrer.str(), referrer);
+    EXPECT_EQ(domainOf(r), "long.example.com");
+    EXPECT_EQ(userAgents.lookup(r.userAgentId), "A");
+
+    const std::string noSpaces(1 << 20, 'z');
+    EXPECT_EQ(parse(noSpaces).ipAddress.str(), noSpaces);
+}
+
+}  // namespace
+}  // namespace trawlex
