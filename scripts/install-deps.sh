@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build make pkg-config
+  g++ cmake ninja-build pkg-config
   libwxgtk3.2-dev
   zlib1g-dev
   libcli11-dev
