@@ -1,0 +1,472 @@
+// The record book's database file: writing the current layout, and reading
+// every layout the program has ever written.
+//
+// Loading never changes anything until the whole file has been read and
+// checked. Everything is parsed into a staging area first (local string
+// tables, view lists, filters, records and id lists); only a file that passed
+// every check is committed into the book and the process-wide tables. A
+// damaged or hostile file therefore throws ArchiveError and leaves the book
+// exactly as it was.
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "book/RecordBook.h"
+#include "core/IdStringMap.h"
+#include "ingest/ExtensionLists.h"
+#include "ingest/Referrer.h"
+
+namespace trawlex {
+
+namespace {
+
+constexpr double WrittenVersion = 1.04;
+constexpr double OldestVersion = 0.5;
+
+// Layout changes, by the first version that has them (or the last that has not).
+constexpr double ViewListsSince = 1.001;       // view-type lists instead of the old view block
+constexpr double FilterListAfter = 1.001;      // filter count, names, current-filter index
+constexpr double TotalSummaryListSince = 1.011;  // four view-type lists instead of two
+constexpr double SearchStringsAfter = 1.02;    // search strings and stored partial/full domains
+constexpr double StoredDomainListsSince = 1.021;  // partial and full lists trusted, not rebuilt
+
+// The fewest bytes each element of a counted list can take, so that a count
+// larger than the rest of the file is refused before anything is reserved.
+constexpr std::size_t ViewBlockMinimum = 1 + 4 + 4 + 4;  // empty name, reverse, two empty lists
+// A counted filter block: the shortest name, then the eight flags, two dates
+// and three list counts that every version has.
+constexpr std::size_t FilterBlockMinimum = 1 + 8 * 4 + 2 * 6 + 3 * 4;
+constexpr std::size_t IdSize = 2;
+constexpr std::size_t ColumnSize = 4;
+
+std::size_t recordBlockMinimum(double version) {
+    // fileId, dateTime, referrer, code, bytes, domainId, isImage, ip, request, agent
+    std::size_t size = 2 + 6 + 1 + 4 + 4 + 2 + 4 + 1 + 1 + 2;
+    if (version > 1.01 && version < 1.022) size += 4;  // the unused value of those versions
+    if (version > SearchStringsAfter) size += 3 * IdSize;
+    return size;
+}
+
+// The shortest text that reads back as the same number ("1.001", not 1.0009999...).
+std::string describeNumber(double value) {
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+// The old view block of files below 1.001: parallel lists whose entries 0-3
+// belong to the first Record view and the first three Summary views.
+struct OldViewBlock {
+    std::vector<std::vector<ColumnId>> columns;
+    std::vector<std::vector<ColumnId>> sortOrders;
+    std::vector<bool> reverse;
+};
+
+constexpr std::size_t OldViewEntries = 4;
+const char* const OldViewNames[OldViewEntries] = {"Records", "File Summary", "Domain Referrer Summary",
+                                                  "Domain Summary by File"};
+
+struct StagedBook {
+    double version = 0.0;
+    bool hasViewLists = false;
+    std::array<std::vector<ViewPtr>, ViewTypeCount> views;
+    OldViewBlock oldViews;
+    bool hasFilterList = false;
+    std::vector<FilterPtr> filters;  // the whole list, or the one block for the first set
+    int32_t currentFilter = 0;
+    IdStringMap files;
+    IdStringMap agents;
+    IdStringMap domains;
+    IdStringMap searches;
+    std::vector<RecordPtr> records;
+    std::vector<uint16_t> fileIds;
+    std::vector<uint16_t> domainIds;
+    std::vector<uint16_t> partialDomainIds;
+    std::vector<uint16_t> fullDomainIds;
+};
+
+// ---- checks ----
+// Each part of the file is checked as soon as it has been read, while it is
+// still in the cache; nothing is committed before the whole file passed.
+
+void checkColumns(const std::vector<ColumnId>& list, const std::string& owner) {
+    for (ColumnId c : list) {
+        if (!isValidColumn(c)) {
+            throw ArchiveError(owner + " has column " + std::to_string(static_cast<uint32_t>(c)) +
+                               ", outside 0-" + std::to_string(ColumnCount - 1));
+        }
+    }
+}
+
+void checkOldViewBlock(const OldViewBlock& block) {
+    auto needFour = [](std::size_t have, const char* what) {
+        if (have < OldViewEntries) {
+            throw ArchiveError("the old view block has " + std::to_string(have) + " " + what + "; " +
+                               std::to_string(OldViewEntries) + " are needed");
+        }
+    };
+    needFour(block.columns.size(), "column lists");
+    needFour(block.sortOrders.size(), "sort lists");
+    needFour(block.reverse.size(), "reverse flags");
+    for (const auto& list : block.columns) checkColumns(list, "the old view block");
+    for (const auto& list : block.sortOrders) checkColumns(list, "the old view block");
+}
+
+void checkFilters(const StagedBook& s) {
+    if (s.filters.empty()) throw ArchiveError("the file has no filter sets");
+    if (s.currentFilter < 0 || static_cast<std::size_t>(s.currentFilter) >= s.filters.size()) {
+        throw ArchiveError("current filter index " + std::to_string(s.currentFilter) +
+                           " is outside the " + std::to_string(s.filters.size()) + " filter sets");
+    }
+}
+
+bool knownId(uint16_t id, const IdStringMap& table) { return id == IdStringMap::NoId || table.contains(id); }
+
+void checkRecordId(uint16_t id, const IdStringMap& table, std::size_t index, const char* field,
+                   const char* tableName) {
+    if (!knownId(id, table)) {
+        throw ArchiveError("record " + std::to_string(index + 1) + " has " + field + " " +
+                           std::to_string(id) + ", which is not in the " + tableName + " table");
+    }
+}
+
+void checkIdList(const std::vector<uint16_t>& ids, const IdStringMap& table, const char* what,
+                 const char* tableName) {
+    for (uint16_t id : ids) {
+        if (!knownId(id, table)) {
+            throw ArchiveError(std::string("the ") + what + " holds id " + std::to_string(id) +
+                               ", which is not in the " + tableName + " table");
+        }
+    }
+}
+
+// Every id of a record names a text of its table or is the no-id value.
+void checkRecord(const Record& r, const StagedBook& s, std::size_t i) {
+    checkRecordId(r.fileId, s.files, i, "file id", "file-name");
+    checkRecordId(r.userAgentId, s.agents, i, "user-agent id", "user-agent");
+    checkRecordId(r.domainId, s.domains, i, "domain id", "domain-name");
+    checkRecordId(r.partialDomainId, s.domains, i, "partial domain id", "domain-name");
+    checkRecordId(r.fullDomainId, s.domains, i, "full domain id", "domain-name");
+    checkRecordId(r.searchStringId, s.searches, i, "search-string id", "search-string");
+}
+
+// ---- reading into the staging area ----
+// Reading throws ArchiveError at the first value that is missing or wrong.
+
+double readVersion(ArchiveReader& in) {
+    const double version = in.readF64("version number");
+    if (!std::isfinite(version)) throw ArchiveError("the version number is not a finite number");
+    if (version < OldestVersion) {
+        throw ArchiveError("version " + describeNumber(version) + " is older than any database file");
+    }
+    return version;
+}
+
+std::vector<ColumnId> readColumnList(ArchiveReader& in, const char* what) {
+    const uint32_t count = in.readCount(what, ColumnSize);
+    std::vector<ColumnId> list;
+    list.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) list.push_back(static_cast<ColumnId>(in.readU32(what)));
+    return list;
+}
+
+void readOldViewBlock(ArchiveReader& in, OldViewBlock& block) {
+    const uint32_t columnLists = in.readCount("number of column lists", ColumnSize);
+    for (uint32_t i = 0; i < columnLists; ++i) block.columns.push_back(readColumnList(in, "column list"));
+    const uint32_t sortLists = in.readCount("number of sort lists", ColumnSize);
+    for (uint32_t i = 0; i < sortLists; ++i) block.sortOrders.push_back(readColumnList(in, "sort list"));
+    const uint32_t flags = in.readCount("number of reverse flags", 4);
+    for (uint32_t i = 0; i < flags; ++i) block.reverse.push_back(in.readBool32("reverse flag"));
+}
+
+void readViewLists(ArchiveReader& in, StagedBook& s) {
+    const uint32_t lists = in.readCount("number of view-type lists", 4);
+    const uint32_t allowed = s.version < TotalSummaryListSince ? 2 : ViewTypeCount;
+    if (lists > allowed) {
+        throw ArchiveError("the file has " + std::to_string(lists) + " view-type lists; version " +
+                           describeNumber(s.version) + " has at most " + std::to_string(allowed));
+    }
+    for (uint32_t t = 0; t < lists; ++t) {
+        const uint32_t count = in.readCount("number of views", ViewBlockMinimum);
+        auto& list = s.views[t];
+        list.reserve(count);
+        for (uint32_t i = 0; i < count; ++i) {
+            auto view = std::make_shared<ViewDetails>();
+            view->load(in);
+            checkColumns(view->columns, "view \"" + view->name + "\"");
+            checkColumns(view->sortOrder, "view \"" + view->name + "\"");
+            list.push_back(std::move(view));
+        }
+    }
+}
+
+void readFilters(ArchiveReader& in, const RecordBook& book, StagedBook& s) {
+    if (!s.hasFilterList) {
+        // One block, read over the book's first set: what the old layout
+        // lacks keeps that set's values.
+        auto first = book.filterSets.empty() ? std::make_shared<Filter>()
+                                             : std::make_shared<Filter>(*book.filterSets.front());
+        first->load(in);
+        s.filters.push_back(std::move(first));
+        return;
+    }
+    const uint32_t count = in.readCount("number of filter sets", FilterBlockMinimum);
+    s.filters.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        auto filter = std::make_shared<Filter>();
+        filter->load(in);
+        s.filters.push_back(std::move(filter));
+    }
+    s.currentFilter = in.readI32("current filter index");
+    checkFilters(s);
+}
+
+void readTables(ArchiveReader& in, StagedBook& s) {
+    s.files.load(in);
+    s.agents.load(in);
+    s.domains.load(in);
+    if (s.version > SearchStringsAfter) s.searches.load(in);
+}
+
+// Loaded records are made a block at a time: one allocation for thousands of
+// records instead of one each, and records that lie side by side in memory for
+// the passes that follow (sorting, visits, filtering). Each record's pointer
+// shares its block's count, so a block lives while any of its records does.
+class RecordBlocks {
+public:
+    explicit RecordBlocks(std::size_t total) : left(total) {}
+
+    RecordPtr next() {
+        if (!block || used == block->size()) {
+            block = std::make_shared<std::vector<Record>>(std::min(left, BlockSize));
+            used = 0;
+        }
+        --left;
+        return RecordPtr(block, &(*block)[used++]);
+    }
+
+private:
+    static constexpr std::size_t BlockSize = 4096;
+    std::shared_ptr<std::vector<Record>> block;
+    std::size_t used = 0;
+    std::size_t left;
+};
+
+void readRecords(ArchiveReader& in, StagedBook& s) {
+    const uint32_t count = in.readCount("number of records", recordBlockMinimum(s.version));
+    s.records.reserve(count);
+    RecordBlocks blocks(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        RecordPtr record = blocks.next();
+        record->load(in);
+        checkRecord(*record, s, i);
+        s.records.push_back(std::move(record));
+    }
+}
+
+void readIdList(ArchiveReader& in, const char* what, const IdStringMap& table, const char* tableName,
+                std::vector<uint16_t>& ids) {
+    const uint32_t count = in.readCount(what, IdSize);
+    ids.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) ids.push_back(in.readU16(what));
+    checkIdList(ids, table, what, tableName);
+}
+
+void readIdLists(ArchiveReader& in, StagedBook& s) {
+    readIdList(in, "file id list", s.files, "file-name", s.fileIds);
+    readIdList(in, "domain id list", s.domains, "domain-name", s.domainIds);
+    if (s.version > SearchStringsAfter) {
+        readIdList(in, "partial domain id list", s.domains, "domain-name", s.partialDomainIds);
+        readIdList(in, "full domain id list", s.domains, "domain-name", s.fullDomainIds);
+    }
+}
+
+void readBook(ArchiveReader& in, const RecordBook& book, StagedBook& s) {
+    s.version = readVersion(in);
+    in.fileVersion = s.version;
+    s.hasViewLists = s.version >= ViewListsSince;
+    s.hasFilterList = s.version > FilterListAfter;
+    if (s.hasViewLists) {
+        readViewLists(in, s);
+    } else {
+        readOldViewBlock(in, s.oldViews);
+        checkOldViewBlock(s.oldViews);
+    }
+    readFilters(in, book, s);
+    readTables(in, s);
+    readRecords(in, s);
+    readIdLists(in, s);
+}
+
+// ---- committing ----
+
+// Entry i of the old view block goes to the first Record view (i = 0) or to
+// the i-th Summary view; a book that has fewer such views gets them made.
+void applyOldViewBlock(RecordBook& book, const OldViewBlock& block) {
+    auto& recordViews = book.viewsByType[static_cast<int>(ViewType::Record)];
+    auto& summaryViews = book.viewsByType[static_cast<int>(ViewType::Summary)];
+    if (recordViews.empty()) recordViews.push_back(std::make_shared<ViewDetails>());
+    while (summaryViews.size() < OldViewEntries - 1) summaryViews.push_back(std::make_shared<ViewDetails>());
+    const ViewPtr targets[OldViewEntries] = {recordViews[0], summaryViews[0], summaryViews[1], summaryViews[2]};
+    for (std::size_t i = 0; i < OldViewEntries; ++i) {
+        ViewDetails& view = *targets[i];
+        view.name = OldViewNames[i];
+        view.columns = block.columns[i];
+        view.sortOrder = block.sortOrders[i];
+        view.reverse = block.reverse[i];
+    }
+}
+
+void commitViews(RecordBook& book, StagedBook& s) {
+    if (s.hasViewLists) {
+        book.viewsByType = std::move(s.views);
+        if (s.version < TotalSummaryListSince) book.addTotalSummaryView();
+    } else {
+        applyOldViewBlock(book, s.oldViews);
+    }
+    if (book.viewsByType[static_cast<int>(ViewType::Visits)].empty()) book.addEntryPagesView();
+    // Every type keeps at least one view (the view manager never deletes the
+    // last one); a file without any gets the defaults rather than a hole.
+    for (ViewType type : {ViewType::Record, ViewType::Summary, ViewType::TotalSummary}) {
+        if (book.viewsByType[static_cast<int>(type)].empty()) book.createDefaultViews(type);
+    }
+}
+
+void commitFilters(RecordBook& book, StagedBook& s) {
+    if (s.hasFilterList) {
+        book.filterSets = std::move(s.filters);
+        book.currentFilter = s.currentFilter;
+    } else if (book.filterSets.empty()) {
+        book.filterSets = std::move(s.filters);
+        book.currentFilter = 0;
+    } else {
+        *book.filterSets.front() = std::move(*s.filters.front());
+    }
+}
+
+// Records of files up to 1.02 stored only the unresolved domain: the resolved
+// forms and the search string are worked out from it and the referrer now that
+// the tables are in place.
+void deriveReferrerValues(const std::vector<RecordPtr>& records) {
+    for (const auto& record : records) {
+        if (record->domainId == IdStringMap::NoId) continue;
+        resolveDomain(*record);
+        extractSearchString(*record);
+    }
+}
+
+std::vector<uint16_t> distinctIds(const std::vector<RecordPtr>& records, uint16_t Record::*member) {
+    std::vector<bool> seen(65536, false);
+    std::vector<uint16_t> ids;
+    for (const auto& record : records) {
+        const uint16_t id = (*record).*member;
+        if (!seen[id]) {
+            seen[id] = true;
+            ids.push_back(id);
+        }
+    }
+    return ids;
+}
+
+// After the old views are replaced the current one may be gone; the list view
+// selects a view again later, but until then it must be one the book holds.
+void keepCurrentViewValid(RecordBook& book) {
+    const auto& list = book.viewsByType[static_cast<int>(book.currentViewType)];
+    for (const auto& view : list) {
+        if (view == book.currentView) return;
+    }
+    book.currentView = list.empty() ? nullptr : list.front();
+}
+
+void commitBook(RecordBook& book, StagedBook& s) {
+    loadExtensionLists();
+    book.clearContents();
+    book.temporaryFilter.reset();
+    book.visitFocus = nullptr;
+    book.visitFocusShown = false;
+
+    fileNames.swap(s.files);
+    userAgents.swap(s.agents);
+    domainNames.swap(s.domains);
+    searchStrings.swap(s.searches);
+
+    commitViews(book, s);
+    commitFilters(book, s);
+    book.records = std::move(s.records);
+    book.fileIds = std::move(s.fileIds);
+    book.domainIds = std::move(s.domainIds);
+    book.partialDomainIds = std::move(s.partialDomainIds);
+    book.fullDomainIds = std::move(s.fullDomainIds);
+
+    if (s.version <= SearchStringsAfter) deriveReferrerValues(book.records);
+    book.sortRecords();
+    if (s.version < StoredDomainListsSince) {
+        book.partialDomainIds = distinctIds(book.records, &Record::partialDomainId);
+        book.fullDomainIds = distinctIds(book.records, &Record::fullDomainId);
+        book.sortValueLists();
+    }
+    keepCurrentViewValid(book);
+    book.processVisits(DateTime{});
+    book.applyFilter();
+}
+
+// ---- writing ----
+
+void writeIdList(ArchiveWriter& out, const std::vector<uint16_t>& ids) {
+    out.writeU32(static_cast<uint32_t>(ids.size()));
+    for (uint16_t id : ids) out.writeU16(id);
+}
+
+// Room for the whole record part at once, so the buffer never regrows while
+// a million records are written.
+std::size_t recordBytesEstimate(const std::vector<RecordPtr>& records) {
+    std::size_t total = 0;
+    for (const auto& r : records) {
+        total += recordBlockMinimum(WrittenVersion) + r->referrer.size() + r->ipAddress.size() +
+                 r->requestType.size();
+    }
+    return total;
+}
+
+}  // namespace
+
+void RecordBook::store(ArchiveWriter& out) const {
+    std::string& buffer = out.bytes();
+    buffer.reserve(buffer.size() + recordBytesEstimate(records) + 64 * 1024);
+
+    out.writeF64(WrittenVersion);
+    out.writeU32(static_cast<uint32_t>(viewsByType.size()));
+    for (const auto& list : viewsByType) {
+        out.writeU32(static_cast<uint32_t>(list.size()));
+        for (const auto& view : list) view->store(out);
+    }
+    out.writeU32(static_cast<uint32_t>(filterSets.size()));
+    for (const auto& filter : filterSets) filter->store(out);
+    out.writeI32(currentFilter);
+
+    fileNames.store(out);
+    userAgents.store(out);
+    domainNames.store(out);
+    searchStrings.store(out);
+
+    out.writeU32(static_cast<uint32_t>(records.size()));
+    for (const auto& record : records) record->store(out);
+
+    writeIdList(out, fileIds);
+    writeIdList(out, domainIds);
+    writeIdList(out, partialDomainIds);
+    writeIdList(out, fullDomainIds);
+}
+
+void RecordBook::load(ArchiveReader& in) {
+    StagedBook staged;
+    readBook(in, *this, staged);
+    commitBook(*this, staged);
+}
+
+}  // namespace trawlex
