@@ -1,0 +1,174 @@
+#include "cli/BookInput.h"
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+
+#include "book/BookFile.h"
+#include "book/ReadLog.h"
+#include "book/RecordBook.h"
+#include "cli/CliError.h"
+#include "cli/ProgressBar.h"
+#include "core/Archive.h"
+#include "core/TextHelpers.h"
+#include "ingest/LogReader.h"
+
+namespace trawlex::cli {
+
+namespace {
+
+const std::string StandardInput = "-";
+
+bool endsWithNoCase(const std::string& text, std::string_view tail) {
+    return text.size() >= tail.size() &&
+           compareNoCase(std::string_view(text).substr(text.size() - tail.size()), tail) == 0;
+}
+
+// The engine's messages name the file themselves ("Could not open x: why");
+// every error of this program reads "<file>: <what>", so the file is taken out.
+std::string withoutPath(std::string message, const std::string& path) {
+    for (const std::string& prefix : {path + ": ", "Could not open " + path + ": ", "Could not read " + path + ": "}) {
+        if (message.rfind(prefix, 0) == 0) {
+            return message.substr(prefix.size());
+        }
+    }
+    return message;
+}
+
+std::string displayName(const std::string& path) { return path == StandardInput ? "standard input" : path; }
+
+void checkIsFile(const std::string& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status)) {
+        throw fileError(path, "cannot open file (no such file)");
+    }
+    if (std::filesystem::is_directory(status)) {
+        throw fileError(path, "cannot open file (it is a directory)");
+    }
+}
+
+// Compressed logs report the size on disk while the reader counts the bytes
+// it unpacks; their ratio says nothing, so no bar is drawn for them.
+ProgressFn progressTo(ProgressBar& bar, bool compressed) {
+    return [&bar, compressed](const ReadProgress& progress) {
+        ReadProgress shown = progress;
+        if (compressed) {
+            shown.fileSize = 0;
+        }
+        bar.update(shown);
+    };
+}
+
+void readOneLog(RecordBook& book, const std::string& path, const ReadRange& range, LogReadTotals& totals) {
+    const std::unique_ptr<LogSource> source = openLogSource(path);
+    if (!source) {
+        throw fileError(displayName(path), "cannot open file");
+    }
+    const bool compressed = endsWithNoCase(path, ".gz");
+    ReadLogResult result;
+    {
+        ProgressBar bar(ProgressBar::terminalWanted());
+        bar.begin(displayName(path), compressed ? 0 : source->size());
+        result = readLog(book, *source, range.start, range.end, progressTo(bar, compressed));
+    }
+    if (!result.error.empty()) {
+        throw fileError(displayName(path), "read error: " + withoutPath(result.error, path));
+    }
+    ++totals.logs;
+    totals.added += result.counts.processed;
+    totals.outsideRange += result.counts.outOfRange;
+    totals.refusedValues += result.refusedValues;
+}
+
+// A database begins with its version as a little-endian double (1.04 now);
+// a log begins with text, which never reads as a small positive number.
+bool beginsWithVersion(const std::string& path) {
+    std::array<unsigned char, 8> bytes{};
+    std::ifstream file(path, std::ios::binary);
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), bytes.size())) {
+        return false;
+    }
+    uint64_t bits = 0;
+    for (std::size_t i = bytes.size(); i-- > 0;) {
+        bits = (bits << 8) | bytes[i];
+    }
+    const double version = std::bit_cast<double>(bits);
+    return std::isfinite(version) && version >= 0.5 && version <= 10.0;
+}
+
+}  // namespace
+
+bool looksLikeDatabase(const std::string& path) {
+    if (path == StandardInput) {
+        return false;
+    }
+    return endsWithNoCase(path, ".twx") || beginsWithVersion(path);
+}
+
+void checkReplaceable(const std::string& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status)) {
+        return;
+    }
+    if (std::filesystem::is_directory(status)) {
+        throw fileError(path, "cannot write database file (it is a directory)");
+    }
+    if (std::filesystem::file_size(path, error) > 0 && !beginsWithVersion(path)) {
+        throw fileError(path, "not a database file; it is left as it is");
+    }
+}
+
+void loadDatabase(RecordBook& book, const std::string& path) {
+    checkIsFile(path);
+    if (!beginsWithVersion(path)) {
+        throw fileError(path, "not a database file (it does not begin with a version number)");
+    }
+    try {
+        loadBook(book, path);
+    } catch (const ArchiveError& error) {
+        throw fileError(path, "damaged database file: " + withoutPath(error.what(), path));
+    } catch (const std::runtime_error& error) {
+        throw fileError(path, "cannot read database file (" + withoutPath(error.what(), path) + ")");
+    }
+}
+
+void checkLogsReadable(const std::vector<std::string>& paths) {
+    bool standardInputSeen = false;
+    for (const std::string& path : paths) {
+        if (path == StandardInput) {
+            if (standardInputSeen) {
+                throw usageError("standard input ('-') can be read only once");
+            }
+            standardInputSeen = true;
+            continue;
+        }
+        checkIsFile(path);
+        if (!openLogSource(path)) {
+            throw fileError(path, "cannot open file");
+        }
+    }
+}
+
+LogReadTotals readLogs(RecordBook& book, const std::vector<std::string>& paths, const ReadRange& range) {
+    LogReadTotals totals;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        readOneLog(book, paths[i], range, totals);
+        // The visits of the next log are worked out over the records in date
+        // order, as when the logs are read one after another.
+        if (i + 1 < paths.size()) {
+            book.sortRecords();
+        }
+    }
+    ProgressBar status(ProgressBar::terminalWanted());
+    status.message("Sorting " + groupThousands(static_cast<unsigned long long>(book.records.size())) + " records...");
+    finishRead(book);
+    return totals;
+}
+
+}  // namespace trawlex::cli

@@ -1,0 +1,45 @@
+// Filling a record book from the files named on the command line: a database
+// file, or access logs read as the Read Log command reads them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cli/DateRange.h"
+
+namespace trawlex {
+class RecordBook;
+}
+
+namespace trawlex::cli {
+
+// True for a name ending in ".twx", or for a file that begins with a
+// plausible version number; anything else is taken for a log.
+bool looksLikeDatabase(const std::string& path);
+
+// Throws CliError when `path` holds something other than a database (a log
+// named by mistake, say), which a new database must not replace. A missing
+// or empty file may be written.
+void checkReplaceable(const std::string& path);
+
+// Loads the file into the book; throws CliError (exit 2) naming the file when
+// it is missing, unreadable or damaged.
+void loadDatabase(RecordBook& book, const std::string& path);
+
+// Throws CliError when a log cannot be opened, before anything is read.
+void checkLogsReadable(const std::vector<std::string>& paths);
+
+struct LogReadTotals {
+    std::size_t logs = 0;
+    int64_t added = 0;
+    uint64_t outsideRange = 0;
+    std::size_t refusedValues = 0;
+};
+
+// Reads every log in order into the book, then sorts and re-filters it once.
+// A progress bar is drawn while standard error is a terminal. Throws CliError
+// when a log cannot be opened or fails part-way.
+LogReadTotals readLogs(RecordBook& book, const std::vector<std::string>& paths, const ReadRange& range);
+
+}  // namespace trawlex::cli

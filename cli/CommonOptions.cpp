@@ -1,0 +1,82 @@
+#include "cli/CommonOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+
+#include "cli/CliError.h"
+#include "shell/Options.h"
+
+namespace trawlex::cli {
+
+namespace {
+
+// As the Options dialog stores them: extension lists hold no white space.
+std::string withoutWhiteSpace(std::string text) {
+    text.erase(std::remove_if(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; }),
+               text.end());
+    return text;
+}
+
+bool given(const CLI::Option* option) { return option && option->count() > 0; }
+
+}  // namespace
+
+void addSettingsOptions(CLI::App& command, SettingsOverrides& o) {
+    const char* group = "Settings (override the stored options for this run)";
+    o.dateFormatOption =
+        command.add_option("--date-format", o.dateFormat, "Date order: 0 dd/mm/yy, 1 yy/mm/dd, 2 mm/dd/yy")
+            ->check(CLI::Range(0, 2).description(""))
+            ->type_name("0|1|2")
+            ->group(group);
+    o.pageExtensionsOption =
+        command.add_option("--page-extensions", o.pageExtensions, "Comma-separated extensions of pages, e.g. htm,php")
+            ->type_name("LIST")
+            ->group(group);
+    o.imageExtensionsOption =
+        command
+            .add_option("--image-extensions", o.imageExtensions, "Comma-separated extensions of images, e.g. gif,png")
+            ->type_name("LIST")
+            ->group(group);
+    o.searchEngineOption = command.add_option("--search-engines", o.searchEngineFile, "Search-engine definition file")
+                               ->type_name("FILE")
+                               ->group(group);
+    o.domainResolutionOption =
+        command.add_option("--domain-resolution", o.domainResolution, "Referrer domains: 0 as read, 1 partial, 2 full")
+            ->check(CLI::Range(0, 2).description(""))
+            ->type_name("0|1|2")
+            ->group(group);
+}
+
+void applySettingsOverrides(const SettingsOverrides& o) {
+    Options& current = options();
+    if (given(o.dateFormatOption)) {
+        current.dateFormat = o.dateFormat;
+    }
+    if (given(o.pageExtensionsOption) || given(o.imageExtensionsOption)) {
+        if (given(o.pageExtensionsOption)) {
+            current.pageExtensions = withoutWhiteSpace(o.pageExtensions);
+        }
+        if (given(o.imageExtensionsOption)) {
+            current.imageExtensions = withoutWhiteSpace(o.imageExtensions);
+        }
+        rebuildExtensionLists();
+    }
+    if (given(o.searchEngineOption)) {
+        // The engine writes a default file where none can be read; for a path
+        // typed on the command line that would hide a typing mistake.
+        std::error_code error;
+        if (std::filesystem::is_directory(o.searchEngineFile, error) || !std::ifstream(o.searchEngineFile)) {
+            throw fileError(o.searchEngineFile, "cannot open search-engine file");
+        }
+        current.searchEngineFile = o.searchEngineFile;
+    }
+    if (given(o.domainResolutionOption)) {
+        setDomainResolution(o.domainResolution);
+    }
+}
+
+}  // namespace trawlex::cli

@@ -1,0 +1,37 @@
+// The desktop program's options, which every command reads from the same
+// settings store and can override for one run. Overrides change the options in
+// memory only: a batch run never rewrites the user's settings.
+#pragma once
+
+#include <string>
+
+namespace CLI {
+class App;
+class Option;
+}  // namespace CLI
+
+namespace trawlex::cli {
+
+struct SettingsOverrides {
+    int dateFormat = 0;
+    std::string pageExtensions;
+    std::string imageExtensions;
+    std::string searchEngineFile;
+    int domainResolution = 0;
+
+    CLI::Option* dateFormatOption = nullptr;
+    CLI::Option* pageExtensionsOption = nullptr;
+    CLI::Option* imageExtensionsOption = nullptr;
+    CLI::Option* searchEngineOption = nullptr;
+    CLI::Option* domainResolutionOption = nullptr;
+};
+
+void addSettingsOptions(CLI::App& command, SettingsOverrides& overrides);
+
+// Loads the options and applies the overrides given on the command line. Must
+// run before any record book is made, since a book takes the search engines
+// and the domain level when it is constructed. Throws CliError when the
+// search-engine file cannot be read.
+void applySettingsOverrides(const SettingsOverrides& overrides);
+
+}  // namespace trawlex::cli

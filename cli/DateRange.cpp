@@ -1,0 +1,74 @@
+#include "cli/DateRange.h"
+
+#include "cli/CliError.h"
+
+namespace trawlex::cli {
+
+namespace {
+
+Date checkedDate(const std::string& text, const char* option, int dateOrder) {
+    if (std::optional<Date> date = parseTypedDate(text, dateOrder)) {
+        return *date;
+    }
+    throw usageError(std::string("invalid ") + option + " date '" + text + "' (expected " + datePattern(dateOrder) +
+                     ")");
+}
+
+}  // namespace
+
+const char* datePattern(int dateOrder) {
+    switch (dateOrder) {
+        case YearMonthDay:
+            return "yy/mm/dd";
+        case MonthDayYear:
+            return "mm/dd/yy";
+        default:
+            return "dd/mm/yy";
+    }
+}
+
+std::optional<Date> parseTypedDate(std::string_view text, int dateOrder) {
+    Date date;
+    if (!date.parse(text, dateOrder) || date.isNull()) {
+        return std::nullopt;
+    }
+    return date;
+}
+
+DateTime oneSecondAfter(DateTime instant) {
+    const int days = instant.time.addSeconds(1);
+    instant.date.addDays(days);
+    return instant;
+}
+
+TypedRange parseTypedRange(const std::optional<std::string>& from, const std::optional<std::string>& to,
+                           int dateOrder) {
+    TypedRange range;
+    if (from) {
+        range.from = checkedDate(*from, "--from", dateOrder);
+    }
+    if (to) {
+        range.to = checkedDate(*to, "--to", dateOrder);
+    }
+    if (range.from && range.to && *range.from > *range.to) {
+        throw usageError("start date is later than end date");
+    }
+    return range;
+}
+
+ReadRange readRange(const TypedRange& typed, const std::optional<DateTime>& lastHeld) {
+    ReadRange range;
+    if (typed.from) {
+        range.start.date = *typed.from;
+        range.start.time.set(0, 0, 0);
+    } else if (lastHeld) {
+        range.start = oneSecondAfter(*lastHeld);
+    }
+    if (typed.to) {
+        range.end.date = *typed.to;
+        range.end.time.set(23, 59, 59);
+    }
+    return range;
+}
+
+}  // namespace trawlex::cli

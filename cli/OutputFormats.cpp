@@ -1,0 +1,228 @@
+#include "cli/OutputFormats.h"
+
+#include <algorithm>
+
+#include "cli/TextEscaping.h"
+
+namespace trawlex::cli {
+
+namespace {
+
+// Collects output and hands it to the stream in large pieces: one write per
+// cell would dominate the time of a big view.
+class Buffer {
+public:
+    explicit Buffer(std::ostream& out) : out(out) {}
+    ~Buffer() { flush(); }
+    Buffer(const Buffer&) = delete;
+    Buffer& operator=(const Buffer&) = delete;
+
+    std::string& text() { return pending; }
+    void endLine() {
+        pending += '\n';
+        if (pending.size() >= 1 << 16) {
+            flush();
+        }
+    }
+    void flush() {
+        out.write(pending.data(), static_cast<std::streamsize>(pending.size()));
+        pending.clear();
+    }
+
+private:
+    std::ostream& out;
+    std::string pending;
+};
+
+bool hasText(const std::vector<std::string>* row) {
+    return row && std::any_of(row->begin(), row->end(), [](const std::string& s) { return !s.empty(); });
+}
+
+// Appends the cell as the terminal will see it and returns its width.
+std::size_t appendTerminalText(std::string& line, std::string_view text) {
+    if (isTerminalSafe(text)) {
+        line += text;
+        return text.size();
+    }
+    const std::string safe = terminalText(text);
+    line += safe;
+    return displayWidth(safe);
+}
+
+std::size_t terminalWidth(std::string_view text) {
+    return isTerminalSafe(text) ? text.size() : displayWidth(terminalText(text));
+}
+
+class TableWriter {
+public:
+    TableWriter(std::ostream& out, const RowSource& rows) : buffer(out), rows(rows), widths(rows.columnCount()) {}
+
+    void write() {
+        measure();
+        std::vector<std::string> headings;
+        for (std::size_t c = 0; c < rows.columnCount(); ++c) {
+            headings.push_back(rows.heading(c));
+        }
+        writeLine([&](std::size_t c) -> const std::string& { return headings[c]; });
+        writeRule();
+        for (std::size_t r = 0; r < rows.rowCount(); ++r) {
+            writeLine([&](std::size_t c) -> const std::string& { return rows.cell(r, c); });
+        }
+        if (const auto* totals = rows.totals(); hasText(totals)) {
+            writeRule();
+            writeLine([&](std::size_t c) -> const std::string& { return (*totals)[c]; });
+        }
+    }
+
+private:
+    void widen(std::size_t c, std::string_view text) { widths[c] = std::max(widths[c], terminalWidth(text)); }
+
+    void measure() {
+        for (std::size_t c = 0; c < rows.columnCount(); ++c) {
+            widen(c, rows.heading(c));
+        }
+        for (std::size_t r = 0; r < rows.rowCount(); ++r) {
+            for (std::size_t c = 0; c < rows.columnCount(); ++c) {
+                widen(c, rows.cell(r, c));
+            }
+        }
+        if (const auto* totals = rows.totals(); hasText(totals)) {
+            for (std::size_t c = 0; c < rows.columnCount(); ++c) {
+                widen(c, (*totals)[c]);
+            }
+        }
+    }
+
+    template <typename CellAt>
+    void writeLine(CellAt cellAt) {
+        std::string& line = buffer.text();
+        const std::size_t lineStart = line.size();
+        for (std::size_t c = 0; c < rows.columnCount(); ++c) {
+            if (c > 0) {
+                line += "  ";
+            }
+            const std::string& text = cellAt(c);
+            if (rows.rightAligned(c)) {
+                line.append(widths[c] - std::min(widths[c], terminalWidth(text)), ' ');
+                appendTerminalText(line, text);
+            } else {
+                const std::size_t width = appendTerminalText(line, text);
+                line.append(widths[c] - std::min(widths[c], width), ' ');
+            }
+        }
+        const std::size_t end = line.find_last_not_of(' ');
+        line.resize(end == std::string::npos || end < lineStart ? lineStart : end + 1);
+        buffer.endLine();
+    }
+
+    void writeRule() {
+        std::string& line = buffer.text();
+        for (std::size_t c = 0; c < rows.columnCount(); ++c) {
+            if (c > 0) {
+                line += "  ";
+            }
+            line.append(widths[c], '-');
+        }
+        buffer.endLine();
+    }
+
+    Buffer buffer;
+    const RowSource& rows;
+    std::vector<std::size_t> widths;
+};
+
+template <typename CellAt>
+void writeDelimitedLine(Buffer& buffer, std::size_t columns, OutputFormat format, CellAt cellAt) {
+    const char separator = format == OutputFormat::Csv ? ',' : '\t';
+    std::string& line = buffer.text();
+    for (std::size_t c = 0; c < columns; ++c) {
+        if (c > 0) {
+            line += separator;
+        }
+        line += format == OutputFormat::Csv ? csvField(cellAt(c)) : tsvField(cellAt(c));
+    }
+    buffer.endLine();
+}
+
+template <typename CellAt>
+void writeJsonObject(Buffer& buffer, const RowSource& rows, bool first, CellAt cellAt) {
+    std::string& text = buffer.text();
+    text += first ? "\n  {" : ",\n  {";
+    for (std::size_t c = 0; c < rows.columnCount(); ++c) {
+        if (c > 0) {
+            text += ", ";
+        }
+        appendJsonString(text, rows.heading(c));
+        text += ": ";
+        appendJsonString(text, cellAt(c));
+    }
+    text += '}';
+    if (text.size() >= 1 << 16) {
+        buffer.flush();
+    }
+}
+
+}  // namespace
+
+bool parseOutputFormat(std::string_view name, OutputFormat& format) {
+    if (name == "table") {
+        format = OutputFormat::Table;
+    } else if (name == "csv") {
+        format = OutputFormat::Csv;
+    } else if (name == "tsv") {
+        format = OutputFormat::Tsv;
+    } else if (name == "json") {
+        format = OutputFormat::Json;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void writeTable(std::ostream& out, const RowSource& rows) { TableWriter(out, rows).write(); }
+
+void writeDelimited(std::ostream& out, const RowSource& rows, OutputFormat format, bool withTotals) {
+    Buffer buffer(out);
+    const std::size_t columns = rows.columnCount();
+    writeDelimitedLine(buffer, columns, format, [&](std::size_t c) -> const std::string& { return rows.heading(c); });
+    for (std::size_t r = 0; r < rows.rowCount(); ++r) {
+        writeDelimitedLine(buffer, columns, format,
+                           [&](std::size_t c) -> const std::string& { return rows.cell(r, c); });
+    }
+    if (const auto* totals = rows.totals(); withTotals && totals) {
+        writeDelimitedLine(buffer, columns, format, [&](std::size_t c) -> const std::string& { return (*totals)[c]; });
+    }
+}
+
+void writeJson(std::ostream& out, const RowSource& rows, bool withTotals) {
+    Buffer buffer(out);
+    buffer.text() += '[';
+    bool first = true;
+    for (std::size_t r = 0; r < rows.rowCount(); ++r) {
+        writeJsonObject(buffer, rows, first, [&](std::size_t c) -> const std::string& { return rows.cell(r, c); });
+        first = false;
+    }
+    if (const auto* totals = rows.totals(); withTotals && totals) {
+        writeJsonObject(buffer, rows, first, [&](std::size_t c) -> const std::string& { return (*totals)[c]; });
+        first = false;
+    }
+    buffer.text() += first ? "]" : "\n]";
+    buffer.endLine();
+}
+
+void writeRows(std::ostream& out, const RowSource& rows, OutputFormat format, bool withTotals) {
+    switch (format) {
+        case OutputFormat::Table:
+            writeTable(out, rows);
+            break;
+        case OutputFormat::Csv:
+        case OutputFormat::Tsv:
+            writeDelimited(out, rows, format, withTotals);
+            break;
+        case OutputFormat::Json:
+            writeJson(out, rows, withTotals);
+            break;
+    }
+}
+
+}  // namespace trawlex::cli
