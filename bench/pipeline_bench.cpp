@@ -1,0 +1,230 @@
+// The engine's whole pipeline on a million-line log, one step per benchmark:
+// reading it into a new book (visits, sorting, filtering and the total summary
+// included), building the "File Summary" rows, saving the book and loading it.
+// The log is generated once into a temporary folder, or taken from the file
+// named by TRAWLEX_BENCH_LOG. Each benchmark reports its target in
+// milliseconds beside its time; the read also reports the memory the book
+// holds per hit.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "bench/LogGenerator.h"
+#include "book/BookFile.h"
+#include "book/ReadLog.h"
+#include "book/RecordBook.h"
+#include "core/IdStringMap.h"
+#include "views/ViewRecord.h"
+
+namespace {
+
+using namespace trawlex;
+namespace fs = std::filesystem;
+
+constexpr uint64_t LogLines = 1'000'000;
+constexpr uint64_t LogSeed = 1;
+
+// A private folder for the run: the settings and search-engine file (unless
+// TRAWLEX_CONFIG_DIR already names one), the generated log and saved books.
+// Made before main so that no benchmark reads the user's own settings.
+class BenchFolder {
+public:
+    BenchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "trawlex-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+        if (!path.empty() && !std::getenv("TRAWLEX_CONFIG_DIR")) {
+            setenv("TRAWLEX_CONFIG_DIR", (path / "config").c_str(), 1);
+        }
+    }
+    ~BenchFolder() {
+        std::error_code ignored;
+        if (!path.empty()) fs::remove_all(path, ignored);
+    }
+    BenchFolder(const BenchFolder&) = delete;
+    BenchFolder& operator=(const BenchFolder&) = delete;
+
+    fs::path path;
+};
+
+BenchFolder benchFolder;
+
+// The log every benchmark reads; empty when it could not be made.
+const std::string& benchLog() {
+    static const std::string log = [] {
+        if (const char* given = std::getenv("TRAWLEX_BENCH_LOG"); given && *given) return std::string(given);
+        if (benchFolder.path.empty()) return std::string();
+        const std::string made = (benchFolder.path / "bench.log").string();
+        return bench::writeLogFile(made, LogLines, LogSeed) ? made : std::string();
+    }();
+    return log;
+}
+
+std::string benchBookPath(const char* name) { return (benchFolder.path / name).string(); }
+
+// Bytes the program has allocated and not freed: the small-block heap plus
+// the blocks malloc maps on their own (large vectors), which uordblks leaves out.
+std::size_t heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// Hands the memory of a freed book back, so that the next iteration starts
+// from a heap like a fresh program's rather than paying to tidy up the last
+// one's million freed blocks.
+void freeHeap() { malloc_trim(0); }
+
+// A book holding the whole log, read from empty string tables as a fresh
+// program run would. Null (and the benchmark skipped) when the log is missing.
+std::unique_ptr<RecordBook> readBook(benchmark::State& state) {
+    if (benchLog().empty()) {
+        state.SkipWithError("no log: generating it failed and TRAWLEX_BENCH_LOG is not set");
+        return nullptr;
+    }
+    resetStringTables();
+    auto book = std::make_unique<RecordBook>();
+    const ReadLogResult result = readLog(*book, benchLog(), DateTime{}, DateTime{});
+    if (!result.opened || !result.error.empty() || book->records.empty()) {
+        const std::string why = result.error.empty() ? std::string() : ": " + result.error;
+        state.SkipWithError(("cannot read " + benchLog() + why).c_str());
+        return nullptr;
+    }
+    finishRead(*book);
+    return book;
+}
+
+void setCommonCounters(benchmark::State& state, std::size_t records, double targetMs) {
+    state.counters["records"] = static_cast<double>(records);
+    state.counters["target_ms"] = targetMs;
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(records));
+}
+
+void BM_ReadLog(benchmark::State& state) {
+    if (benchLog().empty()) {
+        state.SkipWithError("no log: generating it failed and TRAWLEX_BENCH_LOG is not set");
+        return;
+    }
+    std::size_t records = 0;
+    double bytesPerHit = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        resetStringTables();
+        freeHeap();
+        const std::size_t before = heapInUse();
+        state.ResumeTiming();
+
+        auto book = std::make_unique<RecordBook>();
+        const ReadLogResult result = readLog(*book, benchLog(), DateTime{}, DateTime{});
+        finishRead(*book);
+
+        state.PauseTiming();
+        records = book->records.size();
+        if (!result.opened || records == 0) {
+            state.SkipWithError(("cannot read " + benchLog()).c_str());
+            break;
+        }
+        bytesPerHit = static_cast<double>(heapInUse() - before) / static_cast<double>(records);
+        book.reset();  // freeing a million records is not part of the read
+        freeHeap();
+        state.ResumeTiming();
+    }
+    if (state.error_occurred()) return;
+    setCommonCounters(state, records, 1000);
+    state.counters["bytes_per_hit"] = bytesPerHit;
+    state.counters["bytes_per_hit_target"] = 250;
+}
+BENCHMARK(BM_ReadLog)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FileSummary(benchmark::State& state) {
+    const std::unique_ptr<RecordBook> book = readBook(state);
+    if (!book) return;
+    currentBook = book.get();
+    for (auto _ : state) {
+        book->selectView(ViewType::Summary, "File Summary");
+        benchmark::DoNotOptimize(book->rows.data());
+    }
+    if (!book->currentView || book->currentView->name != "File Summary" || book->rows.empty()) {
+        state.SkipWithError("no \"File Summary\" rows were built");
+        return;
+    }
+    setCommonCounters(state, book->records.size(), 200);
+    state.counters["rows"] = static_cast<double>(book->rows.size());
+}
+BENCHMARK(BM_FileSummary)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SaveBook(benchmark::State& state) {
+    const std::unique_ptr<RecordBook> book = readBook(state);
+    if (!book) return;
+    const std::string path = benchBookPath("save.twx");
+    for (auto _ : state) {
+        try {
+            saveBook(*book, path);
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
+    }
+    if (state.error_occurred()) return;
+    setCommonCounters(state, book->records.size(), 500);
+    std::error_code ignored;
+    state.counters["file_bytes"] = static_cast<double>(fs::file_size(path, ignored));
+}
+BENCHMARK(BM_SaveBook)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LoadBook(benchmark::State& state) {
+    const std::string path = benchBookPath("load.twx");
+    std::size_t expected = 0;
+    {
+        const std::unique_ptr<RecordBook> book = readBook(state);
+        if (!book) return;
+        expected = book->records.size();
+        try {
+            saveBook(*book, path);
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            return;
+        }
+    }
+    freeHeap();
+    std::size_t records = 0;
+    double bytesPerHit = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        resetStringTables();
+        freeHeap();
+        const std::size_t before = heapInUse();
+        auto book = std::make_unique<RecordBook>();
+        state.ResumeTiming();
+
+        try {
+            loadBook(*book, path);
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
+
+        state.PauseTiming();
+        records = book->records.size();
+        bytesPerHit = static_cast<double>(heapInUse() - before) / static_cast<double>(records ? records : 1);
+        book.reset();
+        freeHeap();
+        state.ResumeTiming();
+    }
+    if (state.error_occurred()) return;
+    if (records != expected) {
+        state.SkipWithError("the loaded book does not hold the records that were saved");
+        return;
+    }
+    setCommonCounters(state, records, 500);
+    state.counters["bytes_per_hit"] = bytesPerHit;
+}
+BENCHMARK(BM_LoadBook)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
