@@ -24,7 +24,11 @@ constexpr std::size_t MinStoredPairSize = 3;
 IdStringMap::IdStringMap() = default;
 
 uint16_t IdStringMap::intern(std::string_view text) {
-    if (const auto found = idsByText.find(text); found != idsByText.end()) return found->second;
+    if (const auto* slot = recent.find(text)) return slot->value;
+    if (const auto found = idsByText.find(text); found != idsByText.end()) {
+        recent.remember(found->first, found->second);
+        return found->second;
+    }
     if (size() >= Capacity) {
         ++refused;
         return NoId;
@@ -46,6 +50,7 @@ uint16_t IdStringMap::find(std::string_view text) const {
 }
 
 void IdStringMap::clear() {
+    recent.clear();
     idsByText.clear();
     textsById.clear();
     gaps.clear();
@@ -92,6 +97,8 @@ void IdStringMap::load(ArchiveReader& in) {
 // The refusal count stays with its table: it describes what interning into
 // this table turned away, not the texts it holds.
 void IdStringMap::swap(IdStringMap& other) noexcept {
+    recent.clear();
+    other.recent.clear();
     idsByText.swap(other.idsByText);
     textsById.swap(other.textsById);
     gaps.swap(other.gaps);
@@ -103,6 +110,7 @@ bool IdStringMap::insertWithId(std::string_view text, uint16_t id) {
     if (!inserted) return false;
     if (textsById.size() <= id) textsById.resize(static_cast<std::size_t>(id) + 1, nullptr);
     textsById[id] = &entry->first;
+    recent.remember(entry->first, id);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/Archive.h"
+#include "core/RecentTexts.h"
 
 namespace trawlex {
 
@@ -21,6 +22,9 @@ public:
     static constexpr std::size_t Capacity = 65534;  // ids 1 to 65534
 
     IdStringMap();
+    // Entries point into the table's own nodes, so a table is never copied.
+    IdStringMap(const IdStringMap&) = delete;
+    IdStringMap& operator=(const IdStringMap&) = delete;
 
     // The id of the text, adding it first when new. A full table gives NoId and
     // counts the refusal (see refusedCount).
@@ -58,6 +62,7 @@ private:
     std::unordered_map<std::string, uint16_t, Hash, std::equal_to<>> idsByText;
     std::vector<const std::string*> textsById;  // index = id; null where absent
     std::set<uint16_t> gaps;                    // free ids below nextId
+    mutable RecentTexts<uint16_t> recent;       // in front of idsByText
     uint16_t nextId = 1;
     std::size_t refused = 0;
 };

@@ -3,6 +3,8 @@
 #include <functional>
 #include <unordered_set>
 
+#include "core/RecentTexts.h"
+
 namespace trawlex {
 
 namespace {
@@ -23,6 +25,12 @@ Pool& pool() {
     return *texts;
 }
 
+// Pool nodes never go away, so remembered slots never dangle.
+RecentTexts<char, 12>& recent() {
+    static RecentTexts<char, 12>* cache = new RecentTexts<char, 12>;
+    return *cache;
+}
+
 const std::string* emptyText() {
     static const std::string* empty = &pooled(std::string_view());
     return empty;
@@ -33,9 +41,12 @@ const std::string* emptyText() {
 // Log reading pools three texts per line; a text already held costs one hash
 // probe and no allocation.
 const std::string& pooled(std::string_view text) {
+    if (const auto* slot = recent().find(text)) return *slot->text;
     Pool& texts = pool();
-    if (const auto found = texts.find(text); found != texts.end()) return *found;
-    return *texts.emplace(text).first;
+    auto found = texts.find(text);
+    if (found == texts.end()) found = texts.emplace(text).first;
+    recent().remember(*found, 0);
+    return *found;
 }
 
 PooledText::PooledText() : text(emptyText()) {}

@@ -206,6 +206,26 @@ TEST(IdStringMap, ClearStartsIdsAgainFromOne) {
     EXPECT_EQ(table.intern("b"), 2);
 }
 
+// Interning remembers recent texts; a table whose contents were replaced must
+// answer from its new contents, never with an id the text had before.
+TEST(IdStringMap, RecentlyInternedTextsFollowClearLoadAndSwap) {
+    IdStringMap table;
+    EXPECT_EQ(table.intern("a"), 1);
+    EXPECT_EQ(table.intern("b"), 2);
+    table.clear();
+    EXPECT_EQ(table.intern("b"), 1);
+
+    loadPairs(table, {{7, "b"}, {3, "a"}});
+    EXPECT_EQ(table.intern("b"), 7);
+    EXPECT_EQ(table.intern("a"), 3);
+
+    IdStringMap other;
+    loadPairs(other, {{9, "a"}});
+    table.swap(other);
+    EXPECT_EQ(table.intern("a"), 9);
+    EXPECT_EQ(other.intern("a"), 3);
+}
+
 TEST(IdStringMap, SwapExchangesContents) {
     IdStringMap a, b;
     a.intern("a1");
