@@ -2,6 +2,9 @@
 // view on screen in the order its sort keys give.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <vector>
 
 #include "book/RecordBook.h"
 
@@ -9,27 +12,70 @@ namespace trawlex {
 
 namespace {
 
-// Sorts a list that is usually in order already, or nearly so: hits arrive in
-// time order, with hits of the same second in any file order. An insertion
-// pass fixes such local disorder in about one pass; when it meets more
-// disorder than that it leaves the rest to std::sort.
-template <class T, class Less>
-void sortMostlyOrdered(std::vector<T>& list, Less less) {
-    const std::size_t n = list.size();
-    std::size_t budget = 2 * n + 64;  // element moves the insertion pass may make
-    for (std::size_t i = 1; i < n; ++i) {
-        if (!less(list[i], list[i - 1])) continue;
-        T moving = std::move(list[i]);
-        std::size_t j = i;
-        do {
-            list[j] = std::move(list[j - 1]);
-            --j;
-        } while (j > 0 && less(moving, list[j - 1]) && --budget > 0);
-        list[j] = std::move(moving);
-        if (budget == 0) {
-            std::sort(list.begin(), list.end(), less);
-            return;
+// Sorts a range that is usually in order already, or nearly so: hits arrive in
+// time order, with hits of one second in any file order and now and then a
+// damaged line whose time belongs far away. An element that belongs among the
+// last few kept ones is inserted there; one that belongs further back is set
+// aside. The few set aside are sorted on their own and merged back, so the
+// whole costs about one pass. A range in no order at all goes to std::sort.
+template <class Iter, class Less>
+void sortMostlyOrdered(Iter first, Iter last, Less less) {
+    using T = typename std::iterator_traits<Iter>::value_type;
+    constexpr std::ptrdiff_t Window = 16;
+    const std::ptrdiff_t n = last - first;
+    std::vector<T> strays;
+    Iter kept = first;  // [first, kept) is sorted
+    for (Iter in = first; in != last; ++in) {
+        T moving = std::move(*in);
+        Iter at = kept;
+        const Iter floor = kept - std::min(Window, kept - first);
+        while (at != floor && less(moving, *(at - 1))) --at;
+        if (at == floor && at != first && less(moving, *(at - 1))) {
+            strays.push_back(std::move(moving));
+            if (static_cast<std::ptrdiff_t>(strays.size()) > n / 8 + Window) break;
+            continue;
         }
+        std::move_backward(at, kept, kept + 1);
+        *at = std::move(moving);
+        ++kept;
+    }
+    if (static_cast<std::ptrdiff_t>(strays.size()) > n / 8 + Window) {
+        // Too much disorder: put every element back in the range and sort it.
+        for (Iter in = first + (kept - first) + static_cast<std::ptrdiff_t>(strays.size()); in != last; ++in) {
+            strays.push_back(std::move(*in));
+        }
+        std::move(strays.begin(), strays.end(), kept);
+        std::sort(first, last, less);
+        return;
+    }
+    std::sort(strays.begin(), strays.end(), less);
+    // Merge from the back: the write position never overtakes the kept part.
+    Iter out = last;
+    auto stray = strays.end();
+    while (stray != strays.begin()) {
+        if (kept != first && less(*(stray - 1), *(kept - 1))) {
+            *--out = std::move(*--kept);
+        } else {
+            *--out = std::move(*--stray);
+        }
+    }
+}
+
+// Hits go first by date, so they are dealt into one bucket per date (a
+// counting sort keeps each bucket in log order), and each bucket is sorted on
+// its own. A line with an unreadable or odd date then lands in its own bucket
+// instead of spoiling the near order of all the others.
+template <class Less>
+void sortByDate(std::vector<RecordPtr>& records, Less less) {
+    std::vector<uint32_t> starts(std::size_t{1} << 16 | 1, 0);
+    for (const RecordPtr& r : records) ++starts[std::size_t{r->dateTime.date.value} + 1];
+    for (std::size_t d = 1; d < starts.size(); ++d) starts[d] += starts[d - 1];
+    std::vector<RecordPtr> dealt(records.size());
+    std::vector<uint32_t> next(starts.begin(), starts.end() - 1);
+    for (RecordPtr& r : records) dealt[next[r->dateTime.date.value]++] = std::move(r);
+    records.swap(dealt);
+    for (std::size_t d = 0; d + 1 < starts.size(); ++d) {
+        if (starts[d + 1] - starts[d] > 1) sortMostlyOrdered(records.begin() + starts[d], records.begin() + starts[d + 1], less);
     }
 }
 
@@ -48,7 +94,8 @@ bool recordLess(const Record& a, const Record& b) {
 }
 
 void RecordBook::sortRecords() {
-    sortMostlyOrdered(records, [](const RecordPtr& a, const RecordPtr& b) { return recordLess(*a, *b); });
+    const auto less = [](const RecordPtr& a, const RecordPtr& b) { return recordLess(*a, *b); };
+    if (!std::is_sorted(records.begin(), records.end(), less)) sortByDate(records, less);
 }
 
 bool rowLess(const ViewRecord& a, const ViewRecord& b) {
@@ -67,7 +114,7 @@ bool groupLess(const ViewRecord& a, const ViewRecord& b) {
 }
 
 void RecordBook::sortRows() {
-    sortMostlyOrdered(rows, [](const RowPtr& a, const RowPtr& b) { return rowLess(*a, *b); });
+    sortMostlyOrdered(rows.begin(), rows.end(), [](const RowPtr& a, const RowPtr& b) { return rowLess(*a, *b); });
 }
 
 void RecordBook::columnClicked(ColumnId column) {

@@ -1,7 +1,9 @@
 // Visits: runs of page hits from one client address with no more than 30
 // minutes between one page hit and the next. The result lives in the records'
 // visitEntry and visitExit links.
+#include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "book/RecordBook.h"
 
@@ -22,6 +24,24 @@ struct AddressState {
 // Keyed by the address's pooled text: equal addresses share one pointer, and
 // the result does not depend on the order the addresses are visited in.
 using AddressTable = std::unordered_map<const void*, AddressState>;
+
+// The page flag depends only on the file name and the page list, so one pass
+// works it out once per file rather than once per hit.
+class PageFlags {
+public:
+    void classify(Record& record) {
+        int8_t& known = byFile[record.fileId];
+        if (known < 0) {
+            record.classifyPage();
+            known = record.isPage ? 1 : 0;
+        } else {
+            record.isPage = known == 1;
+        }
+    }
+
+private:
+    std::vector<int8_t> byFile = std::vector<int8_t>(std::size_t{1} << 16, -1);
+};
 
 Record* entryOf(Record& record) {
     return record.visitEntry ? record.visitEntry : &record;
@@ -66,9 +86,10 @@ void RecordBook::processVisits(const DateTime& start) {
     const DateTime threshold = start.date.isNull() ? records.front()->dateTime : start;
 
     AddressTable table;
+    PageFlags pages;
     for (const RecordPtr& pointer : records) {
         Record& record = *pointer;
-        record.classifyPage();
+        pages.classify(record);
         if (!record.isPage) continue;
         if (record.dateTime < threshold) {
             replay(table, record);

@@ -91,6 +91,31 @@ TEST_P(SortRecordsTest, SortsWhateverOrderTheHitsCameIn) {
 
 INSTANTIATE_TEST_SUITE_P(Disorder, SortRecordsTest, ::testing::Values(0, 1, 40, 2000, -1));
 
+// A log over several days in server order, with the odd lines a real log has:
+// undated ones (an unreadable date), one dated far ahead, and hits of one
+// second in any file order.
+TEST_F(SortingTest, SortsAMultiDayLogWithOddlyDatedLines) {
+    RecordBook book;
+    std::vector<RecordPtr> logOrder;
+    std::mt19937 random(7);
+    for (int i = 0; i < 3000; ++i) {
+        auto r = makeHit({.file = "/f" + std::to_string(random() % 50) + "-" + std::to_string(i) + ".htm"});
+        r->dateTime.date.set(1 + i / 1000, 3, 2024);
+        r->dateTime.time.set(i % 1000 / 60, i % 60, 0);
+        if (i % 97 == 0) r->dateTime.date = Date();
+        if (i == 1500) r->dateTime.date.set(31, 12, 2099);
+        logOrder.push_back(r);
+    }
+    for (std::size_t i = 0; i + 1 < logOrder.size(); i += 2) {
+        if (random() % 2) std::swap(logOrder[i], logOrder[i + 1]);
+    }
+    std::vector<RecordPtr> expected = logOrder;
+    std::sort(expected.begin(), expected.end(), [](const RecordPtr& a, const RecordPtr& b) { return recordLess(*a, *b); });
+    for (const RecordPtr& r : logOrder) book.addRecord(r);
+    book.sortRecords();
+    EXPECT_EQ(book.records, expected);
+}
+
 // A File Summary over files with these hit counts.
 void fileSummary(RecordBook& book, const std::vector<std::pair<std::string, int>>& files) {
     for (const auto& [file, count] : files) {
