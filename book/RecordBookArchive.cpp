@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "book/RecordBook.h"
+#include "ingest/RecordBlocks.h"
 #include "core/IdStringMap.h"
 #include "ingest/ExtensionLists.h"
 #include "ingest/Referrer.h"
@@ -233,30 +234,6 @@ void readTables(ArchiveReader& in, StagedBook& s) {
     if (s.version > SearchStringsAfter) s.searches.load(in);
 }
 
-// Loaded records are made a block at a time: one allocation for thousands of
-// records instead of one each, and records that lie side by side in memory for
-// the passes that follow (sorting, visits, filtering). Each record's pointer
-// shares its block's count, so a block lives while any of its records does.
-class RecordBlocks {
-public:
-    explicit RecordBlocks(std::size_t total) : left(total) {}
-
-    RecordPtr next() {
-        if (!block || used == block->size()) {
-            block = std::make_shared<std::vector<Record>>(std::min(left, BlockSize));
-            used = 0;
-        }
-        --left;
-        return RecordPtr(block, &(*block)[used++]);
-    }
-
-private:
-    static constexpr std::size_t BlockSize = 4096;
-    std::shared_ptr<std::vector<Record>> block;
-    std::size_t used = 0;
-    std::size_t left;
-};
-
 void readRecords(ArchiveReader& in, StagedBook& s) {
     const uint32_t count = in.readCount("number of records", recordBlockMinimum(s.version));
     s.records.reserve(count);
@@ -436,8 +413,10 @@ std::size_t recordBytesEstimate(const std::vector<RecordPtr>& records) {
 }  // namespace
 
 void RecordBook::store(ArchiveWriter& out) const {
-    std::string& buffer = out.bytes();
-    buffer.reserve(buffer.size() + recordBytesEstimate(records) + 64 * 1024);
+    if (!out.writesToFile()) {
+        std::string& buffer = out.bytes();
+        buffer.reserve(buffer.size() + recordBytesEstimate(records) + 64 * 1024);
+    }
 
     out.writeF64(WrittenVersion);
     out.writeU32(static_cast<uint32_t>(viewsByType.size()));

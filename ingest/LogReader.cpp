@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "ingest/LineParser.h"
+#include "ingest/RecordBlocks.h"
 
 namespace trawlex {
 
@@ -89,12 +90,16 @@ private:
             return true;
         }
         ++counts.lines;
-        auto record = std::make_shared<Record>();
-        if (parseLine(text, *record, readStart, readEnd)) {
+        // Parsed into a scratch record, which a rejected line leaves to be
+        // reused; an accepted one moves into the next slot of a block.
+        scratch = Record();
+        if (parseLine(text, scratch, readStart, readEnd)) {
             if (firstPending) {
-                counts.firstRecord = record->dateTime;
+                counts.firstRecord = scratch.dateTime;
                 firstPending = false;
             }
+            RecordPtr record = blocks.next();
+            *record = std::move(scratch);
             sink(std::move(record));
             ++counts.processed;
         } else {
@@ -118,6 +123,8 @@ private:
     const DateTime& readEnd;
     const RecordSink& sink;
     const ProgressFn& progress;
+    Record scratch;
+    RecordBlocks blocks;
     const std::atomic<bool>* stop;
     ReadCounts& counts;
     std::string pending;  // a line that runs on into the next block

@@ -1,0 +1,48 @@
+// Records made a block at a time: one allocation for thousands of records
+// instead of one each, and records side by side in memory for the passes that
+// follow a read or a load (sorting, visits, filtering). Each record's pointer
+// shares its block's count, so a block lives while any of its records does.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "ingest/Record.h"
+
+namespace trawlex {
+
+class RecordBlocks {
+public:
+    // `expected`: how many records will be asked for, when known (0: not known).
+    explicit RecordBlocks(std::size_t expected = 0) : left(expected) {}
+
+    // A default-constructed record.
+    RecordPtr next() {
+        if (!block || used == block->size()) {
+            block = std::make_shared<std::vector<Record>>(nextBlockSize());
+            used = 0;
+        }
+        if (left > 0) --left;
+        return RecordPtr(block, &(*block)[used++]);
+    }
+
+private:
+    static constexpr std::size_t MaxBlock = 4096;
+
+    // The known remainder when there is one; otherwise blocks that grow from
+    // small, so a short log does not pay for thousands of records.
+    std::size_t nextBlockSize() {
+        if (left > 0) return std::min(left, MaxBlock);
+        growing = std::min(growing * 2, MaxBlock);
+        return growing;
+    }
+
+    std::shared_ptr<std::vector<Record>> block;
+    std::size_t used = 0;
+    std::size_t left;
+    std::size_t growing = 8;
+};
+
+}  // namespace trawlex
