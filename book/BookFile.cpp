@@ -9,9 +9,11 @@
 namespace trawlex {
 
 void saveBook(const RecordBook& book, const std::string& path) {
-    ArchiveWriter out;
+    AtomicFileWriter file(path);
+    ArchiveWriter out(file);
     book.store(out);
-    writeFileAtomically(path, out.bytes());
+    out.flush();
+    file.commit();
 }
 
 void loadBook(RecordBook& book, const std::string& path) {

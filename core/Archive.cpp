@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,9 +17,17 @@ namespace {
 constexpr uint16_t WideTextMarker = 0xFFFE;
 constexpr uint16_t LongTextMarker = 0xFFFF;
 
-void appendLittleEndian(std::string& buffer, uint64_t v, int size) {
-    for (int i = 0; i < size; ++i) buffer += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
+// Bytes of a value, least significant first.
+struct LittleEndian {
+    LittleEndian(uint64_t v, int size) : size(static_cast<std::size_t>(size)) {
+        for (int i = 0; i < size; ++i) bytes[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    }
+    char bytes[8];
+    std::size_t size;
+};
+
+// A piece the buffer hands on to its file once it holds this much.
+constexpr std::size_t FlushAt = std::size_t{1} << 20;
 
 std::string reasonFromErrno(int error) { return std::strerror(error); }
 
@@ -26,11 +35,35 @@ std::string reasonFromErrno(int error) { return std::strerror(error); }
 
 // ---- ArchiveWriter ----
 
-void ArchiveWriter::writeU8(uint8_t v) { appendLittleEndian(buffer, v, 1); }
-void ArchiveWriter::writeU16(uint16_t v) { appendLittleEndian(buffer, v, 2); }
-void ArchiveWriter::writeU32(uint32_t v) { appendLittleEndian(buffer, v, 4); }
-void ArchiveWriter::writeI32(int32_t v) { appendLittleEndian(buffer, static_cast<uint32_t>(v), 4); }
-void ArchiveWriter::writeF64(double v) { appendLittleEndian(buffer, std::bit_cast<uint64_t>(v), 8); }
+// One append per value: a million records make tens of millions of values.
+void ArchiveWriter::append(const char* data, std::size_t n) {
+    buffer.append(data, n);
+    if (file && buffer.size() >= FlushAt) flush();
+}
+
+void ArchiveWriter::flush() {
+    if (!file) return;
+    file->write(buffer);
+    buffer.clear();
+}
+
+void ArchiveWriter::writeU8(uint8_t v) {
+    const char byte = static_cast<char>(v);
+    append(&byte, 1);
+}
+void ArchiveWriter::writeU16(uint16_t v) {
+    const LittleEndian le(v, 2);
+    append(le.bytes, le.size);
+}
+void ArchiveWriter::writeU32(uint32_t v) {
+    const LittleEndian le(v, 4);
+    append(le.bytes, le.size);
+}
+void ArchiveWriter::writeI32(int32_t v) { writeU32(static_cast<uint32_t>(v)); }
+void ArchiveWriter::writeF64(double v) {
+    const LittleEndian le(std::bit_cast<uint64_t>(v), 8);
+    append(le.bytes, le.size);
+}
 void ArchiveWriter::writeBool32(bool v) { writeU32(v ? 1 : 0); }
 
 void ArchiveWriter::writeText(std::string_view text) {
@@ -46,7 +79,7 @@ void ArchiveWriter::writeText(std::string_view text) {
         writeU16(LongTextMarker);
         writeU32(static_cast<uint32_t>(length));
     }
-    buffer.append(text);
+    append(text.data(), text.size());
 }
 
 // ---- ArchiveReader ----
@@ -150,16 +183,6 @@ int writeAll(int fd, std::string_view bytes) {
     return 0;
 }
 
-// Writes, sets the mode and syncs the temporary file, and closes it in every
-// case. Returns 0, or the errno of the first step that failed.
-int fillAndClose(int fd, std::string_view bytes, mode_t mode) {
-    int error = writeAll(fd, bytes);
-    if (error == 0 && ::fchmod(fd, mode) != 0) error = errno;
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    return error;
-}
-
 std::runtime_error saveError(const std::string& path, int error) {
     return std::runtime_error("Could not save " + path + ": " + reasonFromErrno(error));
 }
@@ -177,17 +200,45 @@ void syncFolderOf(const std::string& path) {
 
 }  // namespace
 
-void writeFileAtomically(const std::string& path, std::string_view bytes) {
-    std::string temporary = path + ".tmp-XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
+AtomicFileWriter::AtomicFileWriter(std::string target) : path(std::move(target)), temporary(path + ".tmp-XXXXXX") {
+    fd = ::mkstemp(temporary.data());
     if (fd < 0) throw saveError(path, errno);
-    int error = fillAndClose(fd, bytes, modeFor(path));
-    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        throw saveError(path, error);
-    }
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    if (fd >= 0) ::close(fd);
+    if (!committed) ::unlink(temporary.c_str());
+}
+
+void AtomicFileWriter::fail(int error) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+    ::unlink(temporary.c_str());
+    committed = true;  // nothing left for the destructor to remove
+    throw saveError(path, error);
+}
+
+void AtomicFileWriter::write(std::string_view bytes) {
+    if (fd < 0) throw saveError(path, EBADF);
+    if (const int error = writeAll(fd, bytes)) fail(error);
+}
+
+void AtomicFileWriter::commit() {
+    if (fd < 0) throw saveError(path, EBADF);
+    if (::fchmod(fd, modeFor(path)) != 0) fail(errno);
+    if (::fsync(fd) != 0) fail(errno);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) fail(errno);
+    if (::rename(temporary.c_str(), path.c_str()) != 0) fail(errno);
+    committed = true;
     syncFolderOf(path);
+}
+
+void writeFileAtomically(const std::string& path, std::string_view bytes) {
+    AtomicFileWriter file(path);
+    file.write(bytes);
+    file.commit();
 }
 
 std::string readWholeFile(const std::string& path) {

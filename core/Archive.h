@@ -19,8 +19,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+class AtomicFileWriter;
+
+// Values go into a buffer; with a file behind it, the buffer is handed on in
+// pieces as it fills, so saving a large database never holds it all twice.
 class ArchiveWriter {
 public:
+    ArchiveWriter() = default;
+    explicit ArchiveWriter(AtomicFileWriter& file) : file(&file) {}
+
     void writeU8(uint8_t v);
     void writeU16(uint16_t v);
     void writeU32(uint32_t v);
@@ -36,11 +43,18 @@ public:
         writeTime(dt.time);
     }
 
+    // Without a file: everything written. With one: what is not yet handed on.
     const std::string& bytes() const { return buffer; }
     std::string& bytes() { return buffer; }
+    bool writesToFile() const { return file != nullptr; }
+    // Hands the rest of the buffer to the file.
+    void flush();
 
 private:
+    void append(const char* data, std::size_t n);
+
     std::string buffer;
+    AtomicFileWriter* file = nullptr;
 };
 
 class ArchiveReader {
@@ -91,8 +105,30 @@ public:
     virtual void load(ArchiveReader& in) = 0;
 };
 
-// Writes bytes to a temporary file beside `path` and renames it into place, so
-// a failed write never damages the file already there. Throws std::runtime_error.
+// A file written under a temporary name beside `path` and renamed into place
+// by commit(), so a failed write never damages the file already there. A
+// writer destroyed without commit() removes its temporary file. Every failure
+// throws std::runtime_error("Could not save <path>: <reason>").
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(std::string path);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    void write(std::string_view bytes);
+    // Syncs, renames into place and syncs the folder.
+    void commit();
+
+private:
+    [[noreturn]] void fail(int error);
+
+    std::string path;
+    std::string temporary;
+    int fd = -1;
+    bool committed = false;
+};
+
 void writeFileAtomically(const std::string& path, std::string_view bytes);
 // Reads a whole file; throws std::runtime_error naming the file when it cannot.
 std::string readWholeFile(const std::string& path);

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -350,6 +352,54 @@ TEST_F(ArchiveFiles, AFailedRenameRemovesTheTemporaryFile) {
     EXPECT_TRUE(fs::is_directory(target));
     EXPECT_EQ(readWholeFile((target / "inside").string()), "kept");
     EXPECT_EQ(othersThan("site.twx"), std::vector<std::string>{});
+}
+
+// A writer with a file behind it hands its buffer on as it fills. A write
+// that fails part-way (here the file-size limit; a full disk alike) must leave
+// the old file as it was and no temporary file behind.
+TEST_F(ArchiveFiles, AStreamedSaveThatFailsPartWayLeavesTheOldFileIntact) {
+    const std::string path = (folder / "site.twx").string();
+    writePlain(path, "old contents");
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{3u << 20, 3u << 20};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+        try {
+            AtomicFileWriter file(path);
+            ArchiveWriter out(file);
+            for (int i = 0; i < 1 << 20; ++i) out.writeU32(static_cast<uint32_t>(i));
+            out.flush();
+            file.commit();
+        } catch (const std::runtime_error& e) {
+            _exit(std::string(e.what()).rfind("Could not save " + path + ": ", 0) == 0 ? 0 : 3);
+        }
+        _exit(4);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no limit, 3: wrong message, 4: the save did not fail";
+    EXPECT_EQ(readWholeFile(path), "old contents");
+    EXPECT_EQ(othersThan("site.twx"), std::vector<std::string>{});
+}
+
+TEST_F(ArchiveFiles, AStreamedSaveWritesWhatAnInMemoryOneWould) {
+    ArchiveWriter memory;
+    const std::string path = (folder / "site.twx").string();
+    {
+        AtomicFileWriter file(path);
+        ArchiveWriter out(file);
+        for (int i = 0; i < 300000; ++i) {
+            for (ArchiveWriter* w : {&memory, &out}) {
+                w->writeU16(static_cast<uint16_t>(i));
+                w->writeText(std::string(static_cast<std::size_t>(i % 300), 'x'));
+            }
+        }
+        out.flush();
+        file.commit();
+    }
+    EXPECT_EQ(readWholeFile(path), memory.bytes());
 }
 
 TEST_F(ArchiveFiles, AMissingFolderIsReported) {
