@@ -171,4 +171,9 @@ LogReadTotals readLogs(RecordBook& book, const std::vector<std::string>& paths, 
     return totals;
 }
 
+RecordBook& bookForThisRun() {
+    static RecordBook* const book = new RecordBook;
+    return *book;
+}
+
 }  // namespace trawlex::cli

@@ -14,6 +14,12 @@ class RecordBook;
 
 namespace trawlex::cli {
 
+// The book of this run. A batch run ends with its command, and tearing down a
+// book of millions of records would only hand memory back to a process about
+// to exit, so the book stays (reachable) until then. Make it after the
+// settings overrides: a new book reads the search engines and domain level.
+RecordBook& bookForThisRun();
+
 // True for a name ending in ".twx", or for a file that begins with a
 // plausible version number; anything else is taken for a log.
 bool looksLikeDatabase(const std::string& path);

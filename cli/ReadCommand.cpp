@@ -89,7 +89,7 @@ void runRead(const ReadArgs& a) {
     checkLogsReadable(a.logs);
     checkReplaceable(a.database);
 
-    RecordBook book;
+    RecordBook& book = bookForThisRun();
     std::error_code error;
     if (a.append && std::filesystem::exists(a.database, error)) {
         loadDatabase(book, a.database);

@@ -103,7 +103,7 @@ void runShow(const ShowArgs& a) {
     applySettingsOverrides(a.settings);
     showTextCodes = codesShownAsText(a);
 
-    RecordBook book;
+    RecordBook& book = bookForThisRun();
     fillBook(book, a.input);
     if (const auto filter = givenValue(a.filterOption, a.filter)) {
         chooseFilter(book, *filter);

@@ -58,7 +58,7 @@ CLI::App* addViewsCommand(CLI::App& app, ViewsArgs& a) {
 
 void runViews(const ViewsArgs& a) {
     applySettingsOverrides(a.settings);
-    RecordBook book;
+    RecordBook& book = bookForThisRun();
     loadDatabase(book, a.database);
     writeViewList(std::cout, book);
     std::cout.flush();
