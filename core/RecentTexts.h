@@ -37,7 +37,7 @@ public:
 private:
     static uint64_t load8(const char* p, std::size_t n) {
         uint64_t v = 0;
-        std::memcpy(&v, p, n < 8 ? n : 8);
+        if (n > 0) std::memcpy(&v, p, n < 8 ? n : 8);  // an empty view may have no data
         return v;
     }
     static std::size_t index(std::string_view text) {
