@@ -126,21 +126,6 @@ const std::string& ViewRecord::columnText(ColumnId c) const {
     return emptyText();
 }
 
-long long ViewRecord::columnInteger(ColumnId c) const {
-    switch (c) {
-        case ColumnId::Code: return code();
-        case ColumnId::Bytes: return bytes();
-        case ColumnId::Hits: return hits();
-        case ColumnId::Order: return order();
-        case ColumnId::MonthlyAvHits: return monthlyAverageHits();
-        case ColumnId::DailyAvHits: return dailyAverageHits();
-        case ColumnId::MonthlyAvKBytes: return truncated(monthlyAverageKBytes());
-        case ColumnId::DailyAvKBytes: return truncated(dailyAverageKBytes());
-        case ColumnId::TotalKBytes: return truncated(totalKBytes());
-        default: return 0;
-    }
-}
-
 double ViewRecord::columnValue(ColumnId c) const {
     switch (c) {
         case ColumnId::Code: return code();
@@ -155,6 +140,10 @@ double ViewRecord::columnValue(ColumnId c) const {
         default: return 0.0;
     }
 }
+
+// The counts are unsigned 32-bit values, which a double holds exactly, so
+// only the kilobyte columns lose their fraction here.
+long long ViewRecord::columnInteger(ColumnId c) const { return truncated(columnValue(c)); }
 
 int ViewRecord::compareColumn(ColumnId c, const ViewRecord& other) const {
     const Record& a = record();

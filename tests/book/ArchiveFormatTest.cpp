@@ -18,50 +18,19 @@
 #include "ingest/ExtensionLists.h"
 #include "ingest/SearchEngines.h"
 #include "support/OldFileWriter.h"
+#include "support/ScratchFolder.h"
 
 namespace trawlex {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace trawlex::testfiles;
-
-DateTime at(int day, int month, int year, int hours, int minutes, int seconds) {
-    DateTime dt;
-    dt.date.set(day, month, year);
-    dt.time.set(hours, minutes, seconds);
-    return dt;
-}
-
-// A folder of the test's own, removed afterwards.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "trawlex-archive-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("no scratch folder");
-        path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        fs::permissions(path, fs::perms::owner_all, ignored);
-        fs::remove_all(path, ignored);
-    }
-    std::string file(const std::string& name) const { return (path / name).string(); }
-    fs::path path;
-};
+using testing::ScratchFolder;
 
 std::string storedBytes(const RecordBook& book) {
     ArchiveWriter out;
     book.store(out);
     return out.bytes();
-}
-
-void loadBytes(RecordBook& book, const std::string& bytes) {
-    ArchiveReader in(bytes);
-    book.load(in);
-}
-
-std::string textOr(const IdStringMap& table, uint16_t id) {
-    return id == IdStringMap::NoId ? "<none>" : table.lookup(id);
 }
 
 // Everything a record shows, by text, visit columns included.
@@ -80,12 +49,6 @@ std::vector<std::string> describeRecords(const RecordBook& book) {
     std::vector<std::string> out;
     for (const auto& r : book.records) out.push_back(describe(*r));
     return out;
-}
-
-std::vector<std::string> viewNames(const RecordBook& book, ViewType type) {
-    std::vector<std::string> names;
-    for (const auto& v : book.viewsByType[static_cast<int>(type)]) names.push_back(v->name);
-    return names;
 }
 
 class ArchiveFormatTest : public ::testing::Test {

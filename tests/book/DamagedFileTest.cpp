@@ -5,13 +5,10 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "book/BookFile.h"
@@ -21,24 +18,13 @@
 #include "core/IdStringMap.h"
 #include "ingest/SearchEngines.h"
 #include "support/OldFileWriter.h"
+#include "support/ScratchFolder.h"
 
 namespace trawlex {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace trawlex::testfiles;
-
-DateTime at(int day, int month, int year, int hours, int minutes, int seconds) {
-    DateTime dt;
-    dt.date.set(day, month, year);
-    dt.time.set(hours, minutes, seconds);
-    return dt;
-}
-
-void loadBytes(RecordBook& book, const std::string& bytes) {
-    ArchiveReader in(bytes);
-    book.load(in);
-}
+using testing::ScratchFolder;
 
 // A good file of the version: two filter sets, every table filled, records
 // with every id set, and the views of its time.
@@ -339,11 +325,9 @@ TEST_F(DamagedFileTest, EachDamageIsRefusedByNameAndChangesNothing) {
 }
 
 TEST_F(DamagedFileTest, OpeningADamagedFilePutsItsPathInTheMessage) {
-    const fs::path folder = fs::temp_directory_path() / ("trawlex-damaged-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    const std::string path = (folder / "cut.twx").string();
+    const ScratchFolder folder;
     const std::string whole = writeBookFile(goodFile(V1_04));
-    std::ofstream(path, std::ios::binary) << whole.substr(0, whole.size() / 2);
+    const std::string path = folder.writeFile("cut.twx", whole.substr(0, whole.size() / 2));
 
     try {
         loadBook(*book, path);
@@ -352,13 +336,12 @@ TEST_F(DamagedFileTest, OpeningADamagedFilePutsItsPathInTheMessage) {
         EXPECT_EQ(std::string(e.what()).rfind(path + ": ", 0), 0u) << e.what();
     }
     try {
-        loadBook(*book, (folder / "missing.twx").string());
+        loadBook(*book, folder.file("missing.twx"));
         ADD_FAILURE() << "a missing file was opened";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("missing.twx"), std::string::npos) << e.what();
     }
     EXPECT_TRUE(stateOf(*book) == before);
-    fs::remove_all(folder);
 }
 
 }  // namespace

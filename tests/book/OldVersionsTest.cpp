@@ -21,32 +21,10 @@ namespace {
 
 using namespace trawlex::testfiles;
 
-DateTime at(int day, int month, int year, int hours, int minutes, int seconds) {
-    DateTime dt;
-    dt.date.set(day, month, year);
-    dt.time.set(hours, minutes, seconds);
-    return dt;
-}
-
-void loadBytes(RecordBook& book, const std::string& bytes) {
-    ArchiveReader in(bytes);
-    book.load(in);
-}
-
-std::string textOr(const IdStringMap& table, uint16_t id) {
-    return id == IdStringMap::NoId ? "<none>" : table.lookup(id);
-}
-
 std::vector<std::string> texts(const std::vector<uint16_t>& ids, const IdStringMap& table) {
     std::vector<std::string> out;
     for (uint16_t id : ids) out.push_back(textOr(table, id));
     return out;
-}
-
-std::vector<std::string> viewNames(const RecordBook& book, ViewType type) {
-    std::vector<std::string> names;
-    for (const auto& v : book.viewsByType[static_cast<int>(type)]) names.push_back(v->name);
-    return names;
 }
 
 std::vector<uint32_t> numbers(const std::vector<ColumnId>& columns) {

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,11 +12,10 @@
 #include "core/IdStringMap.h"
 #include "ingest/ExtensionLists.h"
 #include "shell/Options.h"
+#include "support/ScratchFolder.h"
 
 namespace trawlex {
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string hit(const std::string& address, const std::string& when, const std::string& file,
                 const std::string& agent = "Agent") {
@@ -59,25 +56,14 @@ class ReadLogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         resetProcessState();
-        dir = fs::temp_directory_path() /
-              ("trawlex-readlog-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::create_directories(dir);
         book = std::make_unique<RecordBook>();
     }
     void TearDown() override {
         book.reset();
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
         resetProcessState();
     }
 
-    std::string writeFile(const std::string& name, const std::string& bytes) {
-        const fs::path path = dir / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
-    }
-
-    fs::path dir;
+    testing::ScratchFolder folder;
     std::unique_ptr<RecordBook> book;
 };
 
@@ -90,7 +76,7 @@ TEST_F(ReadLogTest, UnopenableFileReadsNothing) {
     book->addRecord(held);
     options().pageExtensions = "htm,xyz";
 
-    const ReadLogResult result = readLog(*book, (dir / "missing.log").string(), {}, {});
+    const ReadLogResult result = readLog(*book, folder.file("missing.log"), {}, {});
     EXPECT_FALSE(result.opened);
     EXPECT_EQ(result.counts.lines, 0u);
     EXPECT_TRUE(result.error.empty());
@@ -103,10 +89,10 @@ TEST_F(ReadLogTest, RecordsGoToTheBookClassifiedByTheOptionsAndGroupedIntoVisits
     options().pageExtensions = "xyz";
     options().imageExtensions = "gif";
     pageExtensions = {"html"};  // stale: the read reloads the lists from the options
-    const std::string path = writeFile("access.log", hit("10.0.0.1", "05/Jan/2004:10:00:00", "/a.xyz") +
-                                                         hit("10.0.0.2", "05/Jan/2004:10:05:00", "/c.gif") +
-                                                         hit("10.0.0.1", "05/Jan/2004:10:10:00", "/b.xyz") +
-                                                         hit("10.0.0.1", "05/Jan/2004:10:20:00", "/d.html"));
+    const std::string path = folder.writeFile("access.log", hit("10.0.0.1", "05/Jan/2004:10:00:00", "/a.xyz") +
+                                                                hit("10.0.0.2", "05/Jan/2004:10:05:00", "/c.gif") +
+                                                                hit("10.0.0.1", "05/Jan/2004:10:10:00", "/b.xyz") +
+                                                                hit("10.0.0.1", "05/Jan/2004:10:20:00", "/d.html"));
     const ReadLogResult result = readLog(*book, path, {}, {});
     ASSERT_TRUE(result.opened);
     EXPECT_TRUE(result.error.empty());
@@ -125,19 +111,20 @@ TEST_F(ReadLogTest, RecordsGoToTheBookClassifiedByTheOptionsAndGroupedIntoVisits
 }
 
 TEST_F(ReadLogTest, ReadsAppendAndClearTheOldRows) {
-    const std::string first = writeFile("one.log", hit("h", "05/Jan/2004:10:00:00", "/a.htm"));
+    const std::string first = folder.writeFile("one.log", hit("h", "05/Jan/2004:10:00:00", "/a.htm"));
     readLog(*book, first, {}, {});
     finishRead(*book);
     ASSERT_FALSE(book->rows.empty());
 
-    const ReadLogResult result = readLog(*book, writeFile("two.log", hit("h", "06/Jan/2004:10:00:00", "/b.htm")), {}, {});
+    const ReadLogResult result =
+        readLog(*book, folder.writeFile("two.log", hit("h", "06/Jan/2004:10:00:00", "/b.htm")), {}, {});
     EXPECT_TRUE(result.opened);
     EXPECT_TRUE(book->rows.empty());
     EXPECT_EQ(book->records.size(), 2u);
 }
 
 TEST_F(ReadLogTest, StopKeepsTheRecordsReadSoFarWithTheirVisits) {
-    const std::string path = writeFile("big.log", manyHits(6000));
+    const std::string path = folder.writeFile("big.log", manyHits(6000));
     std::atomic<bool> stop{false};
     const ReadLogResult result = readLog(
         *book, path, {}, {}, [&](const ReadProgress&) { stop = true; }, &stop);
@@ -163,8 +150,8 @@ TEST_F(ReadLogTest, TextsAFullTableRefusesAreCounted) {
         userAgents.intern("agent " + std::to_string(i));
     }
     const std::string kept = userAgents.lookup(1);
-    const std::string path = writeFile("agents.log", hit("h", "05/Jan/2004:10:00:00", "/a.htm", kept) +
-                                                         hit("h", "05/Jan/2004:10:01:00", "/b.htm", "A new agent"));
+    const std::string path = folder.writeFile("agents.log", hit("h", "05/Jan/2004:10:00:00", "/a.htm", kept) +
+                                                                hit("h", "05/Jan/2004:10:01:00", "/b.htm", "A new agent"));
     const ReadLogResult result = readLog(*book, path, {}, {});
     EXPECT_EQ(result.counts.processed, 2);
     EXPECT_EQ(result.refusedValues, 1u);
@@ -173,9 +160,9 @@ TEST_F(ReadLogTest, TextsAFullTableRefusesAreCounted) {
 }
 
 TEST_F(ReadLogTest, FinishReadSortsAndFilters) {
-    const std::string path = writeFile("late.log", hit("h", "07/Jan/2004:10:00:00", "/c.htm") +
-                                                       hit("h", "05/Jan/2004:10:00:00", "/a.htm") +
-                                                       hit("h", "06/Jan/2004:10:00:00", "/b.htm"));
+    const std::string path = folder.writeFile("late.log", hit("h", "07/Jan/2004:10:00:00", "/c.htm") +
+                                                              hit("h", "05/Jan/2004:10:00:00", "/a.htm") +
+                                                              hit("h", "06/Jan/2004:10:00:00", "/b.htm"));
     readLog(*book, path, {}, {});
     finishRead(*book);
     ASSERT_EQ(book->records.size(), 3u);

@@ -6,12 +6,14 @@
 
 #include "core/Archive.h"
 #include "filters/Filter.h"
-#include "views/TestRecords.h"
+#include "support/OldFileWriter.h"
 
 namespace trawlex {
 namespace {
 
-using testing::at;
+using testfiles::at;
+using testfiles::writeNumbers;
+using testfiles::writeTexts;
 
 // A filter whose every stored field differs from a new filter's.
 Filter everyFieldSet() {
@@ -58,16 +60,6 @@ void expectSameStoredFields(const Filter& actual, const Filter& expected) {
     EXPECT_EQ(actual.codes, expected.codes);
 }
 
-void writeTexts(ArchiveWriter& out, const std::vector<std::string>& texts) {
-    out.writeU32(static_cast<uint32_t>(texts.size()));
-    for (const std::string& t : texts) out.writeText(t);
-}
-
-void writeCodes(ArchiveWriter& out, const std::vector<uint32_t>& codes) {
-    out.writeU32(static_cast<uint32_t>(codes.size()));
-    for (uint32_t c : codes) out.writeU32(c);
-}
-
 TEST(FilterArchiveTest, WrittenBlockFollowsTheFieldOrder) {
     const Filter f = everyFieldSet();
     ArchiveWriter expected;
@@ -78,7 +70,7 @@ TEST(FilterArchiveTest, WrittenBlockFollowsTheFieldOrder) {
     for (bool flag : {f.excludeDomains, f.excludeImages, f.includeCodes, f.excludeCodes}) expected.writeBool32(flag);
     writeTexts(expected, f.files);
     writeTexts(expected, f.domains);
-    writeCodes(expected, f.codes);
+    writeNumbers(expected, f.codes);
     for (bool flag : {f.pagesOnly, f.filesOnly, f.searchEngineOnly}) expected.writeBool32(flag);
 
     ArchiveWriter out;
@@ -135,11 +127,11 @@ std::string oldBlock(const OldLayout& layout) {
     if (layout.listsTwice) {
         writeTexts(out, {"first.example", "replaced.example"});
         writeTexts(out, {"second.example"});
-        writeCodes(out, {500, 501});
-        writeCodes(out, {301});
+        writeNumbers(out, {500, 501});
+        writeNumbers(out, {301});
     } else {
         writeTexts(out, {"second.example"});
-        writeCodes(out, {301});
+        writeNumbers(out, {301});
     }
     if (layout.hasPagesAndFilesOnly) {
         out.writeBool32(true);  // pagesOnly

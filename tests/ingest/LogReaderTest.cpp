@@ -8,7 +8,6 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -17,6 +16,7 @@
 #include "book/ProcessState.h"
 #include "core/IdStringMap.h"
 #include "ingest/ExtensionLists.h"
+#include "support/ScratchFolder.h"
 
 namespace trawlex {
 namespace {
@@ -75,34 +75,20 @@ protected:
         resetProcessState();
         pageExtensions = {"html"};
         imageExtensions = {"gif"};
-        dir = fs::temp_directory_path() /
-              ("trawlex-reader-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-        resetProcessState();
-    }
-
-    std::string writeFile(const std::string& name, const std::string& bytes) {
-        const fs::path path = dir / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
-    }
+    void TearDown() override { resetProcessState(); }
 
     ReadCounts read(LogSource& source, const DateTime& start = {}, const DateTime& end = {}) {
         records.clear();
         return readLogLines(source, start, end, [this](RecordPtr r) { records.push_back(std::move(r)); });
     }
 
-    fs::path dir;
+    testing::ScratchFolder folder;
     std::vector<RecordPtr> records;
 };
 
 TEST_F(LogReaderTest, EmptyFileGivesNothing) {
-    const auto source = openLogSource(writeFile("empty.log", ""));
+    const auto source = openLogSource(folder.writeFile("empty.log", ""));
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(source->size(), 0u);
     std::vector<ReadProgress> reports;
@@ -182,7 +168,7 @@ TEST_F(LogReaderTest, LineLongerThanABlockIsKept) {
     const std::string text = logLine(1) + "\n" +
                              R"(1.2.3.4 - - [05/Jan/2004:10:00:00 +0000] "GET /a.html HTTP/1.1" 200 1 ")" + referrer +
                              "\" \"Agent\"\n" + logLine(2) + "\n";
-    const auto source = openLogSource(writeFile("long.log", text));
+    const auto source = openLogSource(folder.writeFile("long.log", text));
     ASSERT_NE(source, nullptr);
     read(*source);
     ASSERT_EQ(records.size(), 3u);
@@ -192,7 +178,7 @@ TEST_F(LogReaderTest, LineLongerThanABlockIsKept) {
 
 TEST_F(LogReaderTest, PlainFileIsReadWithItsSize) {
     const std::string text = logOf(10);
-    const auto source = openLogSource(writeFile("access.log", text));
+    const auto source = openLogSource(folder.writeFile("access.log", text));
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(source->size(), text.size());
     const ReadCounts counts = read(*source);
@@ -204,7 +190,7 @@ TEST_F(LogReaderTest, PlainFileIsReadWithItsSize) {
 
 TEST_F(LogReaderTest, GzipFileIsDecompressed) {
     const std::string text = logOf(500);
-    const std::string path = (dir / "access.log.gz").string();
+    const std::string path = folder.file("access.log.gz");
     gzFile gz = gzopen(path.c_str(), "wb");
     ASSERT_NE(gz, nullptr);
     ASSERT_EQ(gzwrite(gz, text.data(), static_cast<unsigned>(text.size())), static_cast<int>(text.size()));
@@ -221,7 +207,7 @@ TEST_F(LogReaderTest, GzipFileIsDecompressed) {
 }
 
 TEST_F(LogReaderTest, TruncatedGzipFileIsAReadError) {
-    const std::string path = (dir / "cut.log.gz").string();
+    const std::string path = folder.file("cut.log.gz");
     gzFile gz = gzopen(path.c_str(), "wb");
     ASSERT_NE(gz, nullptr);
     const std::string text = logOf(2000);
@@ -235,15 +221,15 @@ TEST_F(LogReaderTest, TruncatedGzipFileIsAReadError) {
 }
 
 TEST_F(LogReaderTest, UnopenableNamesGiveNoSource) {
-    EXPECT_EQ(openLogSource((dir / "missing.log").string()), nullptr);
-    EXPECT_EQ(openLogSource((dir / "missing.log.gz").string()), nullptr);
-    EXPECT_EQ(openLogSource(dir.string()), nullptr);  // a folder
+    EXPECT_EQ(openLogSource(folder.file("missing.log")), nullptr);
+    EXPECT_EQ(openLogSource(folder.file("missing.log.gz")), nullptr);
+    EXPECT_EQ(openLogSource(folder.path.string()), nullptr);  // a folder
     EXPECT_EQ(openLogSource(""), nullptr);
 }
 
 TEST_F(LogReaderTest, DashReadsStandardInput) {
     const std::string text = logOf(3);
-    ASSERT_NE(std::freopen(writeFile("stdin.log", text).c_str(), "rb", stdin), nullptr);
+    ASSERT_NE(std::freopen(folder.writeFile("stdin.log", text).c_str(), "rb", stdin), nullptr);
     const auto source = openLogSource("-");
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(source->size(), 0u);

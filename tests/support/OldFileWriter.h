@@ -4,6 +4,8 @@
 // are made on the spot instead of being kept as binary fixtures. The writer
 // uses only the byte encoding of ArchiveWriter, never the store operations
 // of the classes under test, so it is an independent account of the layout.
+// At the end are the few helpers the database-file tests share for loading
+// such bytes into a book and reading back what it holds.
 #pragma once
 
 #include <cstddef>
@@ -12,8 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include "book/RecordBook.h"
 #include "core/Archive.h"
 #include "core/Date.h"
+#include "core/IdStringMap.h"
 
 namespace trawlex::testfiles {
 
@@ -29,6 +33,13 @@ constexpr double V1_011 = 1.011;  // four view-type lists; records carry 4 unuse
 constexpr double V1_02 = 1.02;    // pagesOnly, filesOnly
 constexpr double V1_021 = 1.021;  // search strings, stored partial and full domains
 constexpr double V1_04 = 1.04;    // the current layout
+
+inline DateTime at(int day, int month, int year, int hours, int minutes, int seconds) {
+    DateTime dt;
+    dt.date.set(day, month, year);
+    dt.time.set(hours, minutes, seconds);
+    return dt;
+}
 
 struct FileView {
     std::string name;
@@ -116,7 +127,8 @@ struct FileOffsets {
     std::size_t idListCounts[4] = {0, 0, 0, 0};
 };
 
-inline void writeColumns(ArchiveWriter& out, const std::vector<uint32_t>& list) {
+// A count, then each number: column lists, sort orders and status codes.
+inline void writeNumbers(ArchiveWriter& out, const std::vector<uint32_t>& list) {
     out.writeU32(static_cast<uint32_t>(list.size()));
     for (uint32_t c : list) out.writeU32(c);
 }
@@ -129,8 +141,8 @@ inline void writeTexts(ArchiveWriter& out, const std::vector<std::string>& list)
 inline void writeView(ArchiveWriter& out, const FileView& v) {
     out.writeText(v.name);
     out.writeBool32(v.reverse);
-    writeColumns(out, v.columns);
-    writeColumns(out, v.sortOrder);
+    writeNumbers(out, v.columns);
+    writeNumbers(out, v.sortOrder);
 }
 
 inline void writeFilter(ArchiveWriter& out, const FileFilter& f, double version) {
@@ -149,8 +161,8 @@ inline void writeFilter(ArchiveWriter& out, const FileFilter& f, double version)
     writeTexts(out, f.files);
     if (version < V1_003) writeTexts(out, f.supersededDomains);
     writeTexts(out, f.domains);
-    if (version < V1_003) writeColumns(out, f.supersededCodes);
-    writeColumns(out, f.codes);
+    if (version < V1_003) writeNumbers(out, f.supersededCodes);
+    writeNumbers(out, f.codes);
     if (version > V1_011) {
         out.writeBool32(f.pagesOnly);
         out.writeBool32(f.filesOnly);
@@ -193,9 +205,9 @@ inline void writeIds(ArchiveWriter& out, const std::vector<uint16_t>& ids) {
 inline void writeOldViewBlock(ArchiveWriter& out, const BookFileModel& m, FileOffsets& at) {
     at.oldColumnListCount = out.bytes().size();
     out.writeU32(static_cast<uint32_t>(m.oldColumns.size()));
-    for (const auto& list : m.oldColumns) writeColumns(out, list);
+    for (const auto& list : m.oldColumns) writeNumbers(out, list);
     out.writeU32(static_cast<uint32_t>(m.oldSortOrders.size()));
-    for (const auto& list : m.oldSortOrders) writeColumns(out, list);
+    for (const auto& list : m.oldSortOrders) writeNumbers(out, list);
     out.writeU32(static_cast<uint32_t>(m.oldReverse.size()));
     for (bool r : m.oldReverse) out.writeBool32(r);
 }
@@ -276,6 +288,21 @@ inline void patchU32(std::string& bytes, std::size_t at, uint32_t value) {
 inline void patchU16(std::string& bytes, std::size_t at, uint16_t value) {
     bytes.at(at) = static_cast<char>(value & 0xFF);
     bytes.at(at + 1) = static_cast<char>(value >> 8);
+}
+
+inline void loadBytes(RecordBook& book, const std::string& bytes) {
+    ArchiveReader in(bytes);
+    book.load(in);
+}
+
+inline std::string textOr(const IdStringMap& table, uint16_t id) {
+    return id == IdStringMap::NoId ? "<none>" : table.lookup(id);
+}
+
+inline std::vector<std::string> viewNames(const RecordBook& book, ViewType type) {
+    std::vector<std::string> names;
+    for (const auto& v : book.viewsByType[static_cast<int>(type)]) names.push_back(v->name);
+    return names;
 }
 
 }  // namespace trawlex::testfiles

@@ -10,16 +10,13 @@
 #include "book/RecordBook.h"
 #include "core/IdStringMap.h"
 #include "ingest/Record.h"
+#include "support/OldFileWriter.h"
 #include "views/ViewRecord.h"
 
 namespace trawlex::testing {
 
-inline DateTime at(int day, int month, int year, int hours, int minutes, int seconds) {
-    DateTime dt;
-    dt.date.set(day, month, year);
-    dt.time.set(hours, minutes, seconds);
-    return dt;
-}
+// at(day, month, year, hours, minutes, seconds), shared with the database-file tests.
+using testfiles::at;
 
 // A hit with every shown field set; the ids are interned in the process tables.
 struct HitFields {
