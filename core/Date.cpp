@@ -206,10 +206,17 @@ int Date::daysInMonth(int month, int fullYear) {
     return lengths[month - 1];
 }
 
+namespace {
+
+bool isRealDate(int day, int month, int yearOffset) {
+    return yearOffset >= 0 && yearOffset <= LastYear - FirstYear && month >= 1 && month <= 12 && day >= 1 &&
+           day <= Date::daysInMonth(month, yearOffset + FirstYear);
+}
+
+}  // namespace
+
 bool Date::isValid(int day, int month, int yearOffset) {
-    if (day == 0 && month == 0 && yearOffset == 0) return true;
-    return yearOffset >= 0 && yearOffset <= LastYear - FirstYear && month >= 1 && month <= 12 &&
-           day >= 1 && day <= daysInMonth(month, yearOffset + FirstYear);
+    return (day == 0 && month == 0 && yearOffset == 0) || isRealDate(day, month, yearOffset);
 }
 
 bool Date::set(int day, int month, int year) {
@@ -219,7 +226,8 @@ bool Date::set(int day, int month, int year) {
     }
     if (year >= 0 && year < 100) year += year < 50 ? 2000 : 1900;
     if (year < FirstYear || year > LastYear) return false;
-    if (!isValid(day, month, year - FirstYear)) return false;
+    // Only three zeros as given make the null date: 0/0/2000 is no date at all.
+    if (!isRealDate(day, month, year - FirstYear)) return false;
     value = static_cast<uint16_t>(day | month << MonthShift | (year - FirstYear) << YearShift);
     return true;
 }

@@ -54,6 +54,7 @@ TEST(DateSet, AcceptsValidDatesAndReadsTwoDigitYears) {
         {1, 0, 2004, false, "unchanged"},
         {1, 13, 2004, false, "unchanged"},
         {0, 0, 2004, false, "unchanged"},
+        {0, 0, 2000, false, "unchanged"},  // only three zeros as given are the null date
         {-1, 1, 2004, false, "unchanged"},
         {1, 1, -5, false, "unchanged"},
         {INT_MAX, INT_MAX, INT_MAX, false, "unchanged"},
@@ -124,6 +125,8 @@ TEST(DateParse, ReadsThreeNumbersInTheUsersOrder) {
         {"31/02/04", DayMonthYear, false, "unchanged"},
         {"1/1/99", DayMonthYear, false, "unchanged"},
         {"25//12", DayMonthYear, false, "unchanged"},  // the empty middle number is 0
+        {"0/0/2000", DayMonthYear, false, "unchanged"},
+        {"00/00/00", DayMonthYear, true, "null"},
         {"99999999999999999999999/1/1", DayMonthYear, false, "unchanged"},
         {"1/99999999999999999999999/1", DayMonthYear, false, "unchanged"},
         {"1/1/99999999999999999999999", DayMonthYear, false, "unchanged"},
