@@ -5,6 +5,7 @@
 #include "core/PooledText.h"
 #include "core/StatusText.h"
 #include "ingest/Referrer.h"
+#include "views/RecordTexts.h"
 #include "views/ViewRecord.h"
 
 namespace trawlex {
@@ -13,14 +14,9 @@ namespace {
 
 uint64_t pointerKey(const void* p) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p)); }
 
-// Follows the visit links to the entry and takes its exit, as the Exit Page
-// column does. The links point at an entry that points at itself; the step
-// limit only guards against links nobody should have made.
-const Record* exitOf(const Record& record) {
-    const Record* r = &record;
-    for (int step = 0; step < 8 && r->visitEntry && r->visitEntry != r; ++step) r = r->visitEntry;
-    return r->visitExit;
-}
+// The exit the Exit Page column shows: the same walk, so key and text agree
+// however long a chain of links a series of refreshes has left.
+const Record* exitOf(const Record& record) { return visitHead(record).visitExit; }
 
 bool groupsByColumn(ColumnId c) {
     switch (c) {

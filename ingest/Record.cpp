@@ -36,9 +36,10 @@ void classifyName(std::string_view name, bool& isImage, bool& isPage) {
 
 void Record::setFile(std::string_view file) {
     fileId = fileNames.intern(file);
-    // Classified from the text itself: it is the text the table holds, and it
-    // still classifies sensibly when a full table could not keep it.
-    classifyName(file, isImage, isPage);
+    // Classified from the name the record holds, as every later classification
+    // is: a file a full table could not keep is "Unknown ID" from here on, and
+    // the visit pass must not find it a page when the read found an image.
+    classifyFile();
 }
 
 void Record::classifyFile() { classifyName(fileName(), isImage, isPage); }

@@ -12,7 +12,17 @@ const std::string& emptyText() {
     return empty;
 }
 
-// The first record on the visitEntry chain whose link is null or itself.
+}  // namespace
+
+const std::string& domainOf(const Record& record) { return domainNames.lookup(record.domainIdAt(domainLevel)); }
+
+const std::string& userAgentOf(const Record& record) { return userAgents.lookup(record.userAgentId); }
+
+const std::string& searchStringOf(const Record& record) {
+    if (record.searchStringId == Record::NoId) return emptyText();
+    return searchStrings.lookup(record.searchStringId);
+}
+
 // The visit pass links straight to the entry, so the walk normally takes one
 // step; a second pointer moving at half speed stops it should links ever
 // form a loop.
@@ -27,17 +37,6 @@ const Record& visitHead(const Record& record) {
         if (fast == slow) break;
     }
     return *fast;
-}
-
-}  // namespace
-
-const std::string& domainOf(const Record& record) { return domainNames.lookup(record.domainIdAt(domainLevel)); }
-
-const std::string& userAgentOf(const Record& record) { return userAgents.lookup(record.userAgentId); }
-
-const std::string& searchStringOf(const Record& record) {
-    if (record.searchStringId == Record::NoId) return emptyText();
-    return searchStrings.lookup(record.searchStringId);
 }
 
 const std::string& exitPageOf(const Record& record) {

@@ -13,6 +13,9 @@ const std::string& domainOf(const Record& record);
 const std::string& userAgentOf(const Record& record);
 // Empty when the record has no search string.
 const std::string& searchStringOf(const Record& record);
+// The first record on the visitEntry chain whose link is null or itself: the
+// visit's entry record, whose visitExit names the visit's last page.
+const Record& visitHead(const Record& record);
 // The file of the last page of the record's visit: the visit links are
 // followed to the entry record, whose exit link names it. Empty when the
 // entry record has no exit.

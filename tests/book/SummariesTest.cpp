@@ -183,6 +183,41 @@ TEST_F(SummariesTest, CodesShownAsTextGroupByTheirText) {
     EXPECT_EQ(book.rows[0]->hits(), 3u);
 }
 
+// A hit that stops being a page keeps its visit link, and its old entry can
+// join an earlier visit later, so a series of refreshes leaves chains of
+// links. Every hit on the chain still shows the visit's one exit page and
+// belongs to one Exit Page group.
+TEST_F(SummariesTest, ALongChainOfVisitLinksIsStillOneExitPageGroup) {
+    RecordBook book;
+    std::vector<RecordPtr> chain = addHits(book, {{.file = "/0.htm"}, {.file = "/1.htm"}, {.file = "/2.htm"},
+                                                  {.file = "/3.htm"}, {.file = "/4.htm"}, {.file = "/5.htm"},
+                                                  {.file = "/6.htm"}, {.file = "/7.htm"}, {.file = "/8.htm"},
+                                                  {.file = "/9.htm"}, {.file = "/10.htm"}, {.file = "/11.htm"}});
+    for (std::size_t i = 1; i < chain.size(); ++i) chain[i]->visitEntry = chain[i - 1].get();
+    chain[0]->visitEntry = chain[0].get();
+    chain[0]->visitExit = chain[5].get();
+    book.viewsByType[1][0]->columns = {C::ExitPage, C::Hits, C::Order};
+    book.viewsByType[1][0]->sortOrder = {C::Order};
+    book.selectView(ViewType::Summary, "File Summary");
+    ASSERT_EQ(book.rows.size(), 1u);
+    EXPECT_EQ(book.rows[0]->columnText(C::ExitPage), "/5.htm");
+    EXPECT_EQ(book.rows[0]->hits(), 12u);
+}
+
+// A file a full table cannot keep is "Unknown ID" to the record, and the
+// read and the visit pass must classify that same name: an image hit must not
+// come out of the visit pass as an image and a page at once.
+TEST_F(SummariesTest, AFileTheFullTableRefusedIsClassifiedByTheNameTheRecordHolds) {
+    for (std::size_t i = fileNames.size(); i < IdStringMap::Capacity; ++i) fileNames.intern("/filler-" + std::to_string(i));
+    RecordBook book;
+    std::vector<RecordPtr> hits = addHits(book, {{.file = "/logo.gif"}});
+    ASSERT_EQ(hits[0]->fileId, IdStringMap::NoId);
+    EXPECT_FALSE(hits[0]->isImage && hits[0]->isPage);
+    book.selectView(ViewType::TotalSummary, "Total Summary");
+    const auto line = [&book](std::size_t i) { return book.rows.at(i)->hits(); };
+    EXPECT_EQ(line(2) + line(3), 1u) << "counted as image " << line(2) << " and as page " << line(3);
+}
+
 // Records with values that tell apart, and values that only look different:
 // ids without a text, texts that read like the missing-id text, empty texts,
 // visits with and without exits.
