@@ -1,6 +1,7 @@
 #include "cli/DateRange.h"
 
 #include "cli/CliError.h"
+#include "shell/Options.h"
 
 namespace trawlex::cli {
 
@@ -67,6 +68,12 @@ ReadRange readRange(const TypedRange& typed, const std::optional<DateTime>& last
     if (typed.to) {
         range.end.date = *typed.to;
         range.end.time.set(23, 59, 59);
+    }
+    // An append that starts after the last record held can start after --to
+    // too; reading nothing and saying so only in a count would mislead.
+    if (!typed.from && lastHeld && typed.to && range.end < range.start) {
+        throw usageError("start date is later than end date: the database already holds records up to " +
+                         lastHeld->format(YearShort | MonthNumber | DayNumber | TimeAll, options().dateFormat));
     }
     return range;
 }

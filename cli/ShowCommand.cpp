@@ -105,14 +105,20 @@ void runShow(const ShowArgs& a) {
 
     RecordBook& book = bookForThisRun();
     fillBook(book, a.input);
-    if (const auto filter = givenValue(a.filterOption, a.filter)) {
-        chooseFilter(book, *filter);
-    }
     std::optional<ViewType> type;
     if (const auto word = givenValue(a.typeOption, a.type)) {
         type = viewTypeFromWord(*word);
     }
-    chooseView(book, type, givenValue(a.viewOption, a.view));
+    try {
+        if (const auto filter = givenValue(a.filterOption, a.filter)) {
+            chooseFilter(book, *filter);
+        }
+        chooseView(book, type, givenValue(a.viewOption, a.view));
+    } catch (const CliError& error) {
+        // A name that is not there is a fault of that input: say which one.
+        if (error.status != ExitBadInput) throw;
+        throw inputError(a.input + ": " + error.what());
+    }
     applySortKeys(book, a.sortColumns, a.reverse);
 
     const auto limit = a.limit < 0 ? std::numeric_limits<std::size_t>::max() : static_cast<std::size_t>(a.limit);

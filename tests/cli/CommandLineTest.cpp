@@ -92,9 +92,9 @@ TEST_F(CommandLine, BadInputExitsWithTwoAndNamesTheFile) {
         {{"views", fixture("combined.log")}, fixture("combined.log") + ": not a database file"},
         {{"show", db, "--search-engines", engines}, engines + ": cannot open search-engine file"},
         {{"show", db, "--type", "summary", "--view", "Nope"},
-         "no summary view named 'Nope'; views: File Summary, Domain Referrer Summary, Domain Summary by File"},
-        {{"show", db, "--view", "Nope"}, "no view named 'Nope'; views: Default Records (record), File Summary"},
-        {{"show", db, "--filter", "Nope"}, "no filter set named 'Nope'; filter sets: General"},
+         db + ": no summary view named 'Nope'; views: File Summary, Domain Referrer Summary, Domain Summary by File"},
+        {{"show", db, "--view", "Nope"}, db + ": no view named 'Nope'; views: Default Records (record), File Summary"},
+        {{"show", db, "--filter", "Nope"}, db + ": no filter set named 'Nope'; filter sets: General"},
     };
     for (const auto& c : cases) {
         expectFailure(sandbox.run(c.args), 2, c.part);

@@ -107,6 +107,20 @@ TEST(ReadRange, ATypedStartWinsOverTheLastRecord) {
     EXPECT_EQ(range.start, instant(1, 1, 2004, 0, 0, 0));
 }
 
+TEST(ReadRange, AnAppendThatWouldStartAfterTheEndIsRefused) {
+    const TypedRange typed{std::nullopt, date(1, 1, 2004)};
+    try {
+        readRange(typed, instant(7, 1, 2004, 10, 0, 0));
+        FAIL() << "no error";
+    } catch (const CliError& error) {
+        EXPECT_EQ(error.status, ExitUsage);
+        EXPECT_EQ(std::string(error.what()),
+                  "start date is later than end date: the database already holds records up to 07/01/04-10:00:00");
+    }
+    const ReadRange sameDay = readRange(typed, instant(1, 1, 2004, 10, 0, 0));
+    EXPECT_EQ(sameDay.start, instant(1, 1, 2004, 10, 0, 1));
+}
+
 TEST(ReadRange, NoBoundsReadsEverything) {
     const ReadRange range = readRange(TypedRange{}, std::nullopt);
     EXPECT_TRUE(range.start.date.isNull());

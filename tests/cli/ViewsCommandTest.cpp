@@ -112,7 +112,7 @@ TEST_F(ViewsCommand, ShowUsesTheCurrentFilterSetUnlessAnotherIsNamed) {
     EXPECT_EQ(lines(general.out).size(), 5u);
     const CliRun unknown = sandbox.run({"show", db, "--filter", "Errors"});
     EXPECT_EQ(unknown.status, 2);
-    EXPECT_EQ(unknown.err, "trawlex-cli: no filter set named 'Errors'; filter sets: General, Not found\n");
+    EXPECT_EQ(unknown.err, "trawlex-cli: " + db + ": no filter set named 'Errors'; filter sets: General, Not found\n");
 }
 
 TEST_F(ViewsCommand, AUserViewIsShownWithItsOwnOrder) {
