@@ -16,6 +16,9 @@
 
 namespace trawlex {
 
+// The id a string table gives a text.
+using StringId = uint16_t;
+
 class IdStringMap : public Archivable {
 public:
     static constexpr uint16_t NoId = 65535;
