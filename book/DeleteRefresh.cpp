@@ -1,6 +1,5 @@
 // Removing chosen hits from the database, and working out again what every hit
 // derives from the options.
-#include <algorithm>
 #include <unordered_set>
 
 #include "book/RecordBook.h"
@@ -23,31 +22,21 @@ void dropLinksInto(const std::vector<RecordPtr>& kept, const std::unordered_set<
 
 void RecordBook::deleteRecords(std::vector<RecordPtr> selection) {
     if (selection.empty()) return;
-    auto less = [](const RecordPtr& a, const RecordPtr& b) { return recordLess(*a, *b); };
-    std::sort(selection.begin(), selection.end(), less);
+    // Exactly the hits given go, found by identity: several hits may share
+    // their date, time and file, and the one on the selected row is meant.
+    std::unordered_set<const Record*> chosen;
+    for (const RecordPtr& record : selection) chosen.insert(record.get());
 
-    // Both lists are in recordLess order: each selected hit takes away the
-    // first remaining hit with its date, time and file name.
     std::vector<RecordPtr> kept;
     kept.reserve(records.size());
     std::unordered_set<const Record*> removed;
-    auto record = records.begin();
-    auto chosen = selection.begin();
-    while (record != records.end() && chosen != selection.end()) {
-        if (less(*record, *chosen)) {
-            kept.push_back(std::move(*record));
-            ++record;
-            continue;
-        }
-        const bool unmatched = less(*chosen, *record);
-        ++chosen;
-        if (!unmatched) {
-            removed.insert(record->get());
-            ++record;
+    for (RecordPtr& record : records) {
+        if (chosen.count(record.get())) {
+            removed.insert(record.get());
+        } else {
+            kept.push_back(std::move(record));
         }
     }
-    std::move(record, records.end(), std::back_inserter(kept));
-
     dropLinksInto(kept, removed);
     if (removed.count(visitFocus)) {
         visitFocus = nullptr;

@@ -19,8 +19,8 @@ void prepareRead(RecordBook& book) {
     loadExtensionLists();
 }
 
-ReadLogResult readOpened(RecordBook& book, LogSource& source, const DateTime& readStart, const DateTime& readEnd,
-                         const ProgressFn& progress, const std::atomic<bool>* stop) {
+ReadLogResult recordsOnly(RecordBook& book, LogSource& source, const DateTime& readStart, const DateTime& readEnd,
+                          const ProgressFn& progress, const std::atomic<bool>* stop) {
     ReadLogResult result;
     result.opened = true;
     resetRefusedStringCount();
@@ -30,9 +30,15 @@ ReadLogResult readOpened(RecordBook& book, LogSource& source, const DateTime& re
     } catch (const std::runtime_error& e) {
         result.error = e.what();
     }
+    result.refusedValues = refusedStringCount();
+    return result;
+}
+
+ReadLogResult readOpened(RecordBook& book, LogSource& source, const DateTime& readStart, const DateTime& readEnd,
+                         const ProgressFn& progress, const std::atomic<bool>* stop) {
+    ReadLogResult result = recordsOnly(book, source, readStart, readEnd, progress, stop);
     // Whatever ended the read, the records read so far stay and get their visits.
     book.processVisits(result.counts.firstRecord);
-    result.refusedValues = refusedStringCount();
     return result;
 }
 
@@ -52,6 +58,12 @@ ReadLogResult readLog(RecordBook& book, LogSource& source, const DateTime& readS
                       const ProgressFn& progress, const std::atomic<bool>* stop) {
     prepareRead(book);
     return readOpened(book, source, readStart, readEnd, progress, stop);
+}
+
+ReadLogResult readLogRecords(RecordBook& book, LogSource& source, const DateTime& readStart,
+                             const DateTime& readEnd, const ProgressFn& progress, const std::atomic<bool>* stop) {
+    prepareRead(book);
+    return recordsOnly(book, source, readStart, readEnd, progress, stop);
 }
 
 void finishRead(RecordBook& book) {

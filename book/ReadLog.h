@@ -27,6 +27,12 @@ ReadLogResult readLog(RecordBook& book, const std::string& path, const DateTime&
 ReadLogResult readLog(RecordBook& book, LogSource& source, const DateTime& readStart,
                       const DateTime& readEnd, const ProgressFn& progress = {},
                       const std::atomic<bool>* stop = nullptr);
+// The same read of an opened log without the visits, for a caller that shows
+// "Processing visits..." first; it then calls processVisits with
+// counts.firstRecord, whatever ended the read.
+ReadLogResult readLogRecords(RecordBook& book, LogSource& source, const DateTime& readStart,
+                             const DateTime& readEnd, const ProgressFn& progress = {},
+                             const std::atomic<bool>* stop = nullptr);
 void finishRead(RecordBook& book);
 
 }  // namespace trawlex

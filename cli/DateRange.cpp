@@ -28,20 +28,6 @@ const char* datePattern(int dateOrder) {
     }
 }
 
-std::optional<Date> parseTypedDate(std::string_view text, int dateOrder) {
-    Date date;
-    if (!date.parse(text, dateOrder) || date.isNull()) {
-        return std::nullopt;
-    }
-    return date;
-}
-
-DateTime oneSecondAfter(DateTime instant) {
-    const int days = instant.time.addSeconds(1);
-    instant.date.addDays(days);
-    return instant;
-}
-
 TypedRange parseTypedRange(const std::optional<std::string>& from, const std::optional<std::string>& to,
                            int dateOrder) {
     TypedRange range;

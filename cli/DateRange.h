@@ -9,18 +9,15 @@
 #include <string_view>
 
 #include "core/Date.h"
+#include "ingest/ReadLogDates.h"
 
 namespace trawlex::cli {
 
 // "dd/mm/yy", "yy/mm/dd" or "mm/dd/yy": how dates are typed in the order.
 const char* datePattern(int dateOrder);
 
-// A typed date, or nothing when the text does not give a real date (an
-// impossible day, letters, an empty text).
-std::optional<Date> parseTypedDate(std::string_view text, int dateOrder);
-
-// The instant one second later, carrying into the next day.
-DateTime oneSecondAfter(DateTime instant);
+using trawlex::oneSecondAfter;
+using trawlex::parseTypedDate;
 
 struct TypedRange {
     std::optional<Date> from;

@@ -45,15 +45,19 @@ TEST_F(DeleteRefreshTest, DeletingEveryHitOfAFileRemovesItFromTheFileChoices) {
     EXPECT_EQ(fileNamesOf(book.fileIds), (std::vector<std::string>{"/b.htm"}));
 }
 
-TEST_F(DeleteRefreshTest, ASelectedHitRemovesOneHitWithItsDateTimeAndFile) {
+TEST_F(DeleteRefreshTest, ExactlyTheSelectedHitsGoWhenOthersShareTheirDateTimeAndFile) {
     RecordBook book;
     auto hits = addHits(book, {{.file = "/a.htm", .ip = "1.1.1.1"},
                                {.file = "/a.htm", .ip = "2.2.2.2"},
+                               {.file = "/a.htm", .ip = "3.3.3.3"},
                                {.when = "2024-03-01 10:00:05", .file = "/a.htm"}});
-    // A hit the book does not hold, but alike in all three, and one alike in none.
-    book.deleteRecords({makeHit({.file = "/a.htm", .ip = "9.9.9.9"}), makeHit({.file = "/zz.htm"})});
-    ASSERT_EQ(book.records.size(), 2u);
-    EXPECT_EQ(book.records[1], hits[2]);
+    // The second and third of three alike hits are selected: the first stays.
+    book.deleteRecords({hits[2], hits[1]});
+    EXPECT_EQ(book.records, (std::vector<RecordPtr>{hits[0], hits[3]}));
+
+    // A hit the book does not hold deletes nothing, however alike it is.
+    book.deleteRecords({makeHit({.file = "/a.htm", .ip = "1.1.1.1"})});
+    EXPECT_EQ(book.records, (std::vector<RecordPtr>{hits[0], hits[3]}));
 }
 
 TEST_F(DeleteRefreshTest, DeletingNothingChangesNothing) {

@@ -1,0 +1,41 @@
+// The Read Log command without its windows: append or overwrite, the date
+// range, the file, the read, and the work after it. The dialogs come from the
+// front end through ReadLogPrompts; messages go through messages().
+#pragma once
+
+#include <string>
+
+#include "book/ReadLog.h"
+#include "core/Date.h"
+
+namespace trawlex {
+
+class RecordBook;
+
+class ReadLogPrompts {
+public:
+    virtual ~ReadLogPrompts() = default;
+    // The date-range dialog (ReadLogDates holds its rules). False when cancelled.
+    virtual bool askDates(const DateTime& lastRecord, bool noLastRecord, DateTime& start, DateTime& end) = 0;
+    // The open-file dialog. False when cancelled.
+    virtual bool askFile(std::string& path) = 0;
+    // The progress dialog: reads the opened log into the book with
+    // readLogRecords, then works out the visits from counts.firstRecord.
+    virtual ReadLogResult read(RecordBook& book, LogSource& log, const DateTime& start, const DateTime& end) = 0;
+};
+
+enum class ReadLogOutcome {
+    Cancelled,  // a question or dialog was cancelled; nothing changed
+    NotOpened,  // "Could not open file: "; the database is as it was
+    Finished,
+    Stopped,    // the records read before the stop are kept, with their visits
+};
+
+extern const char* const AppendOrOverwriteQuestion;
+
+// Runs the command on the book. Unless cancelled, the book's value lists,
+// records and rows are brought up to date afterwards (finishRead), and the
+// caller shows the current view again.
+ReadLogOutcome runReadLogCommand(RecordBook& book, ReadLogPrompts& prompts);
+
+}  // namespace trawlex

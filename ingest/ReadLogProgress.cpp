@@ -1,0 +1,44 @@
+#include "ingest/ReadLogProgress.h"
+
+#include <algorithm>
+
+#include "core/TextHelpers.h"
+
+namespace trawlex {
+
+ReadLogProgress::ReadLogProgress(uint64_t fileSize) : fileSize(fileSize) {}
+
+std::string ReadLogProgress::sizeText() const { return "of " + groupThousands(static_cast<unsigned long long>(fileSize)) + " bytes"; }
+
+std::string ReadLogProgress::bytesText() const { return groupThousands(static_cast<unsigned long long>(bytesRead)); }
+
+std::string ReadLogProgress::processedText() const { return std::to_string(processed); }
+
+int ReadLogProgress::barPosition() const {
+    if (fileSize == 0) return 0;
+    const long double share = static_cast<long double>(bytesRead) / static_cast<long double>(fileSize);
+    return static_cast<int>(std::min<long double>(share * BarRange, BarRange));
+}
+
+bool ReadLogProgress::update(const ReadProgress& progress, Clock::time_point now) {
+    bytesRead = progress.bytesRead;
+    processed = progress.processed;
+    if (shown && now - lastShown < RedrawEvery) return false;
+    shown = true;
+    lastShown = now;
+    return true;
+}
+
+std::string ReadLogProgress::processingText() { return "Processing visits..."; }
+
+std::string ReadLogProgress::processingText(uint64_t linesNotUnderstood) {
+    std::string text = processingText();
+    if (linesNotUnderstood == 1) {
+        text += " 1 line was not an access-log line.";
+    } else if (linesNotUnderstood > 1) {
+        text += " " + groupThousands(static_cast<unsigned long long>(linesNotUnderstood)) + " lines were not access-log lines.";
+    }
+    return text;
+}
+
+}  // namespace trawlex

@@ -1,0 +1,51 @@
+// What the Read Log progress dialog shows, worked out from the read loop's
+// progress reports without the dialog: the byte texts, the bar position, the
+// processed count, the status text, and when the window is worth redrawing.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "ingest/LogReader.h"
+
+namespace trawlex {
+
+class ReadLogProgress {
+public:
+    using Clock = std::chrono::steady_clock;
+    // The bar's range is 0 to BarRange.
+    static constexpr int BarRange = 1000;
+    // A few redraws a second keep the dialog alive without slowing the read.
+    static constexpr Clock::duration RedrawEvery = std::chrono::milliseconds(100);
+
+    explicit ReadLogProgress(uint64_t fileSize);
+
+    // "of 12,345,678 bytes"
+    std::string sizeText() const;
+    std::string bytesText() const;
+    std::string processedText() const;
+    // bytes read ÷ file size × BarRange, truncated; 0 when the size is not
+    // known, and never past the end (a compressed log yields more bytes than
+    // its size on disk).
+    int barPosition() const;
+
+    // Takes a report of the read loop. True when the dialog should show it
+    // now: the first report, then at most once every RedrawEvery.
+    bool update(const ReadProgress& progress, Clock::time_point now);
+
+    // After the loop, while the visits are worked out.
+    static std::string processingText();
+    // The same, followed by how many lines were not access-log lines, when
+    // there were any.
+    static std::string processingText(uint64_t linesNotUnderstood);
+
+private:
+    uint64_t fileSize;
+    uint64_t bytesRead = 0;
+    int64_t processed = 0;
+    bool shown = false;
+    Clock::time_point lastShown;
+};
+
+}  // namespace trawlex

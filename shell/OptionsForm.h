@@ -1,0 +1,55 @@
+// The Options dialog's values and rules without its window: filled from the
+// options object, Defaults, Browse with its copy question, OK in its order
+// with the two change reports, and what the Options command does with them.
+#pragma once
+
+#include <string>
+
+namespace trawlex {
+
+class OptionsForm {
+public:
+    // What OK changed that the caller must act on.
+    struct Changes {
+        bool extensions = false;  // the page or image list
+        bool resolution = false;  // the domain-resolution level
+    };
+
+    // Every field from the options object.
+    OptionsForm();
+
+    int dateFormat;
+    std::string pageExtensions;
+    std::string imageExtensions;
+    std::string searchEngineFile;
+    int domainResolution;
+    bool checkViewQuestion;
+
+    // Defaults: both extension fields get the default texts; the options
+    // object changes only on OK.
+    void setDefaultExtensions();
+
+    // Browse: the user confirmed `chosen` in the save dialog. A path other
+    // than the last one known asks whether to copy the current file there;
+    // a copy that fails is reported naming both paths, and the field then
+    // keeps the file it had.
+    void browsed(const std::string& chosen);
+
+    // OK: stores the fields in the options object, in the dialog's order.
+    Changes apply() const;
+
+private:
+    std::string lastKnownPath;
+};
+
+extern const char* const CopySearchEngineFileQuestion;
+extern const char* const RefreshAfterExtensionsQuestion;
+
+enum class AfterOptions { Nothing, Refresh, Redraw };
+
+// The Options command after OK: changed extension lists are rebuilt and a
+// refresh is offered (Refresh when accepted); otherwise a changed resolution
+// asks for the current view to be drawn again.
+AfterOptions afterOptions(const OptionsForm::Changes& changes);
+
+}  // namespace trawlex
