@@ -49,7 +49,7 @@ TableKeys::TableKeys(const IdStringMap& table, bool noIdMeansEmpty)
       unknownAlias(table.find(table.lookup(IdStringMap::NoId))),
       emptyAlias(table.find("")) {}
 
-uint64_t TableKeys::operator()(uint16_t id) const {
+uint64_t TableKeys::operator()(StringId id) const {
     if (id == IdStringMap::NoId) return noIdMeansEmpty ? EmptyText : UnknownText;
     if (!table->contains(id) || id == unknownAlias) return UnknownText;
     if (id == emptyAlias) return EmptyText;

@@ -28,16 +28,17 @@ public:
     // With noIdMeansEmpty, the missing id shows as "" (search strings);
     // otherwise it shows as the table's text for an unknown id.
     TableKeys(const IdStringMap& table, bool noIdMeansEmpty);
-    uint64_t operator()(uint16_t id) const;
+    uint64_t operator()(StringId id) const;
 
-    static constexpr uint64_t UnknownText = 1u << 16;
-    static constexpr uint64_t EmptyText = (1u << 16) + 1;
+    // Beyond every id, so that no text's key takes their place.
+    static constexpr uint64_t UnknownText = uint64_t{1} << 32;
+    static constexpr uint64_t EmptyText = (uint64_t{1} << 32) + 1;
 
 private:
     const IdStringMap* table;
     bool noIdMeansEmpty;
-    uint16_t unknownAlias;  // id whose text reads like an unknown id, or NoId
-    uint16_t emptyAlias;    // id whose text is empty, or NoId
+    StringId unknownAlias;  // id whose text reads like an unknown id, or NoId
+    StringId emptyAlias;    // id whose text is empty, or NoId
 };
 
 class GroupKeys {

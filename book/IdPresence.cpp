@@ -4,15 +4,28 @@
 
 namespace trawlex {
 
-namespace {
-constexpr std::size_t WordCount = (65536 + 63) / 64;
+bool IdPresence::has(StringId id) const {
+    if (id == IdStringMap::NoId) return hasNoId;
+    const std::size_t word = id >> 6;
+    return word < bits.size() && ((bits[word] >> (id & 63)) & 1u);
 }
 
-void IdPresence::followList(const std::vector<uint16_t>& list) {
-    if (covered == list.size() && storage == list.data() && !bits.empty()) return;
-    if (bits.empty()) bits.resize(WordCount);
+void IdPresence::mark(StringId id) {
+    if (id == IdStringMap::NoId) {
+        hasNoId = true;
+        return;
+    }
+    const std::size_t word = id >> 6;
+    // Grown geometrically: ids arrive in rising order as a log is read.
+    if (word >= bits.size()) bits.resize(std::max(word + 1, bits.size() * 2), 0);
+    bits[word] |= uint64_t{1} << (id & 63);
+}
+
+void IdPresence::followList(const std::vector<StringId>& list) {
+    if (covered == list.size() && storage == list.data()) return;
     if (storage != list.data() || list.size() < covered) {
         std::fill(bits.begin(), bits.end(), 0);
+        hasNoId = false;
         covered = 0;
     }
     // Entries appended by someone else since the last call.
@@ -20,7 +33,7 @@ void IdPresence::followList(const std::vector<uint16_t>& list) {
     storage = list.data();
 }
 
-void IdPresence::addTo(std::vector<uint16_t>& list, uint16_t id) {
+void IdPresence::addTo(std::vector<StringId>& list, StringId id) {
     followList(list);
     if (has(id)) return;
     list.push_back(id);
@@ -31,6 +44,7 @@ void IdPresence::addTo(std::vector<uint16_t>& list, uint16_t id) {
 
 void IdPresence::clear() {
     bits.clear();
+    hasNoId = false;
     covered = 0;
     storage = nullptr;
 }

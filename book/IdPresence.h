@@ -8,24 +8,29 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/IdStringMap.h"
+
 namespace trawlex {
 
 class IdPresence {
 public:
     // Appends the id to the list unless the list already holds it.
-    void addTo(std::vector<uint16_t>& list, uint16_t id);
+    void addTo(std::vector<StringId>& list, StringId id);
     void clear();
 
 private:
     // The list may have been replaced or emptied without going through addTo
     // (clearContents, loading, rebuilding); then the bits are made again.
-    void followList(const std::vector<uint16_t>& list);
-    bool has(uint16_t id) const { return (bits[id >> 6] >> (id & 63)) & 1u; }
-    void mark(uint16_t id) { bits[id >> 6] |= uint64_t{1} << (id & 63); }
+    void followList(const std::vector<StringId>& list);
+    bool has(StringId id) const;
+    void mark(StringId id);
 
+    // One bit per id up to the highest seen; the missing id, at the very top
+    // of the range, has a flag of its own instead.
     std::vector<uint64_t> bits;
+    bool hasNoId = false;
     std::size_t covered = 0;           // entries of the list the bits describe
-    const uint16_t* storage = nullptr; // the list's storage when last seen
+    const StringId* storage = nullptr; // the list's storage when last seen
 };
 
 }  // namespace trawlex

@@ -18,17 +18,32 @@ namespace {
 
 constexpr std::size_t InitialCapacity = 1000;
 
-void sortIdsByName(std::vector<uint16_t>& ids, const IdStringMap& table) {
-    std::sort(ids.begin(), ids.end(), [&table](uint16_t a, uint16_t b) {
+void sortIdsByName(std::vector<StringId>& ids, const IdStringMap& table) {
+    std::sort(ids.begin(), ids.end(), [&table](StringId a, StringId b) {
         return compareNoCase(table.lookup(a), table.lookup(b)) < 0;
     });
 }
 
-void collectIds(const std::vector<bool>& present, std::vector<uint16_t>& ids) {
-    ids.clear();
-    for (std::size_t id = 0; id < present.size(); ++id) {
-        if (present[id]) ids.push_back(static_cast<uint16_t>(id));
+// The distinct ids of one record member in ascending id order, as an ordered
+// set of ids would give; the missing id is the largest of all and comes last.
+std::vector<StringId> ascendingIds(const std::vector<RecordPtr>& records, StringId Record::*member) {
+    std::vector<bool> present;
+    bool noId = false;
+    for (const RecordPtr& record : records) {
+        const StringId id = (*record).*member;
+        if (id == IdStringMap::NoId) {
+            noId = true;
+            continue;
+        }
+        if (id >= present.size()) present.resize(std::max<std::size_t>(std::size_t{id} + 1, present.size() * 2));
+        present[id] = true;
     }
+    std::vector<StringId> ids;
+    for (std::size_t id = 0; id < present.size(); ++id) {
+        if (present[id]) ids.push_back(static_cast<StringId>(id));
+    }
+    if (noId) ids.push_back(IdStringMap::NoId);
+    return ids;
 }
 
 }  // namespace
@@ -175,18 +190,10 @@ void RecordBook::sortValueLists() {
 }
 
 void RecordBook::rebuildValueLists() {
-    // Each list in ascending id order, as an ordered set of ids would give.
-    std::vector<bool> files(65536), domains(65536), partial(65536), full(65536);
-    for (const RecordPtr& record : records) {
-        files[record->fileId] = true;
-        domains[record->domainId] = true;
-        partial[record->partialDomainId] = true;
-        full[record->fullDomainId] = true;
-    }
-    collectIds(files, fileIds);
-    collectIds(domains, domainIds);
-    collectIds(partial, partialDomainIds);
-    collectIds(full, fullDomainIds);
+    fileIds = ascendingIds(records, &Record::fileId);
+    domainIds = ascendingIds(records, &Record::domainId);
+    partialDomainIds = ascendingIds(records, &Record::partialDomainId);
+    fullDomainIds = ascendingIds(records, &Record::fullDomainId);
     for (IdPresence& presence : idPresence) presence.clear();
     sortValueLists();
 }

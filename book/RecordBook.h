@@ -31,10 +31,10 @@ public:
     FilterPtr temporaryFilter;                // drill-down filter, used instead when set
     std::vector<RecordPtr> records;           // every hit, in date order after sortRecords
     std::vector<RecordPtr> filteredRecords;   // accepted by the active filter, in records order
-    std::vector<uint16_t> fileIds;
-    std::vector<uint16_t> domainIds;
-    std::vector<uint16_t> partialDomainIds;
-    std::vector<uint16_t> fullDomainIds;
+    std::vector<StringId> fileIds;
+    std::vector<StringId> domainIds;
+    std::vector<StringId> partialDomainIds;
+    std::vector<StringId> fullDomainIds;
     std::array<std::vector<ViewPtr>, ViewTypeCount> viewsByType;
     ViewType currentViewType = ViewType::TotalSummary;
     ViewPtr currentView;

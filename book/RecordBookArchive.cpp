@@ -26,7 +26,10 @@ namespace trawlex {
 
 namespace {
 
+// Every database whose ids fit in 16 bits is written as 1.04; one whose
+// tables outgrew them as 2.00, the same layout with each id as a u32.
 constexpr double WrittenVersion = 1.04;
+constexpr double WideVersion = 2.0;
 constexpr double OldestVersion = 0.5;
 
 // Layout changes, by the first version that has them (or the last that has not).
@@ -35,6 +38,7 @@ constexpr double FilterListAfter = 1.001;      // filter count, names, current-f
 constexpr double TotalSummaryListSince = 1.011;  // four view-type lists instead of two
 constexpr double SearchStringsAfter = 1.02;    // search strings and stored partial/full domains
 constexpr double StoredDomainListsSince = 1.021;  // partial and full lists trusted, not rebuilt
+constexpr double WideIdsSince = WideVersion;   // ids as u32 instead of u16
 
 // The fewest bytes each element of a counted list can take, so that a count
 // larger than the rest of the file is refused before anything is reserved.
@@ -42,14 +46,16 @@ constexpr std::size_t ViewBlockMinimum = 1 + 4 + 4 + 4;  // empty name, reverse,
 // A counted filter block: the shortest name, then the eight flags, two dates
 // and three list counts that every version has.
 constexpr std::size_t FilterBlockMinimum = 1 + 8 * 4 + 2 * 6 + 3 * 4;
-constexpr std::size_t IdSize = 2;
 constexpr std::size_t ColumnSize = 4;
 
+std::size_t idSizeOf(double version) { return version >= WideIdsSince ? 4 : 2; }
+
 std::size_t recordBlockMinimum(double version) {
+    const std::size_t id = idSizeOf(version);
     // fileId, dateTime, referrer, code, bytes, domainId, isImage, ip, request, agent
-    std::size_t size = 2 + 6 + 1 + 4 + 4 + 2 + 4 + 1 + 1 + 2;
+    std::size_t size = id + 6 + 1 + 4 + 4 + id + 4 + 1 + 1 + id;
     if (version > 1.01 && version < 1.022) size += 4;  // the unused value of those versions
-    if (version > SearchStringsAfter) size += 3 * IdSize;
+    if (version > SearchStringsAfter) size += 3 * id;
     return size;
 }
 
@@ -85,10 +91,10 @@ struct StagedBook {
     IdStringMap domains;
     IdStringMap searches;
     std::vector<RecordPtr> records;
-    std::vector<uint16_t> fileIds;
-    std::vector<uint16_t> domainIds;
-    std::vector<uint16_t> partialDomainIds;
-    std::vector<uint16_t> fullDomainIds;
+    std::vector<StringId> fileIds;
+    std::vector<StringId> domainIds;
+    std::vector<StringId> partialDomainIds;
+    std::vector<StringId> fullDomainIds;
 };
 
 // ---- checks ----
@@ -126,9 +132,9 @@ void checkFilters(const StagedBook& s) {
     }
 }
 
-bool knownId(uint16_t id, const IdStringMap& table) { return id == IdStringMap::NoId || table.contains(id); }
+bool knownId(StringId id, const IdStringMap& table) { return id == IdStringMap::NoId || table.contains(id); }
 
-void checkRecordId(uint16_t id, const IdStringMap& table, std::size_t index, const char* field,
+void checkRecordId(StringId id, const IdStringMap& table, std::size_t index, const char* field,
                    const char* tableName) {
     if (!knownId(id, table)) {
         throw ArchiveError("record " + std::to_string(index + 1) + " has " + field + " " +
@@ -136,9 +142,9 @@ void checkRecordId(uint16_t id, const IdStringMap& table, std::size_t index, con
     }
 }
 
-void checkIdList(const std::vector<uint16_t>& ids, const IdStringMap& table, const char* what,
+void checkIdList(const std::vector<StringId>& ids, const IdStringMap& table, const char* what,
                  const char* tableName) {
-    for (uint16_t id : ids) {
+    for (StringId id : ids) {
         if (!knownId(id, table)) {
             throw ArchiveError(std::string("the ") + what + " holds id " + std::to_string(id) +
                                ", which is not in the " + tableName + " table");
@@ -247,10 +253,10 @@ void readRecords(ArchiveReader& in, StagedBook& s) {
 }
 
 void readIdList(ArchiveReader& in, const char* what, const IdStringMap& table, const char* tableName,
-                std::vector<uint16_t>& ids) {
-    const uint32_t count = in.readCount(what, IdSize);
+                std::vector<StringId>& ids) {
+    const uint32_t count = in.readCount(what, in.idSize());
     ids.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) ids.push_back(in.readU16(what));
+    for (uint32_t i = 0; i < count; ++i) ids.push_back(in.readId(what));
     checkIdList(ids, table, what, tableName);
 }
 
@@ -266,6 +272,7 @@ void readIdLists(ArchiveReader& in, StagedBook& s) {
 void readBook(ArchiveReader& in, const RecordBook& book, StagedBook& s) {
     s.version = readVersion(in);
     in.fileVersion = s.version;
+    in.wideIds = s.version >= WideIdsSince;
     s.hasViewLists = s.version >= ViewListsSince;
     s.hasFilterList = s.version > FilterListAfter;
     if (s.hasViewLists) {
@@ -337,16 +344,11 @@ void deriveReferrerValues(const std::vector<RecordPtr>& records) {
     }
 }
 
-std::vector<uint16_t> distinctIds(const std::vector<RecordPtr>& records, uint16_t Record::*member) {
-    std::vector<bool> seen(65536, false);
-    std::vector<uint16_t> ids;
-    for (const auto& record : records) {
-        const uint16_t id = (*record).*member;
-        if (!seen[id]) {
-            seen[id] = true;
-            ids.push_back(id);
-        }
-    }
+// In order of first appearance; sortValueLists orders them afterwards.
+std::vector<StringId> distinctIds(const std::vector<RecordPtr>& records, StringId Record::*member) {
+    IdPresence seen;
+    std::vector<StringId> ids;
+    for (const auto& record : records) seen.addTo(ids, (*record).*member);
     return ids;
 }
 
@@ -394,18 +396,17 @@ void commitBook(RecordBook& book, StagedBook& s) {
 
 // ---- writing ----
 
-void writeIdList(ArchiveWriter& out, const std::vector<uint16_t>& ids) {
+void writeIdList(ArchiveWriter& out, const std::vector<StringId>& ids) {
     out.writeU32(static_cast<uint32_t>(ids.size()));
-    for (uint16_t id : ids) out.writeU16(id);
+    for (StringId id : ids) out.writeId(id);
 }
 
 // Room for the whole record part at once, so the buffer never regrows while
 // a million records are written.
-std::size_t recordBytesEstimate(const std::vector<RecordPtr>& records) {
+std::size_t recordBytesEstimate(const std::vector<RecordPtr>& records, double version) {
     std::size_t total = 0;
     for (const auto& r : records) {
-        total += recordBlockMinimum(WrittenVersion) + r->referrer.size() + r->ipAddress.size() +
-                 r->requestType.size();
+        total += recordBlockMinimum(version) + r->referrer.size() + r->ipAddress.size() + r->requestType.size();
     }
     return total;
 }
@@ -413,12 +414,16 @@ std::size_t recordBytesEstimate(const std::vector<RecordPtr>& records) {
 }  // namespace
 
 void RecordBook::store(ArchiveWriter& out) const {
+    // Records and id lists hold only ids their tables gave out (or the missing
+    // id), so the tables alone decide whether 16-bit ids suffice.
+    const double version = stringTablesFitNarrowIds() ? WrittenVersion : WideVersion;
+    out.wideIds = version >= WideIdsSince;
     if (!out.writesToFile()) {
         std::string& buffer = out.bytes();
-        buffer.reserve(buffer.size() + recordBytesEstimate(records) + 64 * 1024);
+        buffer.reserve(buffer.size() + recordBytesEstimate(records, version) + 64 * 1024);
     }
 
-    out.writeF64(WrittenVersion);
+    out.writeF64(version);
     out.writeU32(static_cast<uint32_t>(viewsByType.size()));
     for (const auto& list : viewsByType) {
         out.writeU32(static_cast<uint32_t>(list.size()));

@@ -27,9 +27,14 @@ using AddressTable = std::unordered_map<const void*, AddressState>;
 
 // The page flag depends only on the file name and the page list, so one pass
 // works it out once per file rather than once per hit.
+// An id outside the table (the missing id) is classified each time.
 class PageFlags {
 public:
     void classify(Record& record) {
+        if (record.fileId >= byFile.size()) {
+            record.classifyPage();
+            return;
+        }
         int8_t& known = byFile[record.fileId];
         if (known < 0) {
             record.classifyPage();
@@ -40,7 +45,7 @@ public:
     }
 
 private:
-    std::vector<int8_t> byFile = std::vector<int8_t>(std::size_t{1} << 16, -1);
+    std::vector<int8_t> byFile = std::vector<int8_t>(std::size_t{fileNames.highestId()} + 1, -1);
 };
 
 Record* entryOf(Record& record) {

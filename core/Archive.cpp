@@ -26,6 +26,10 @@ struct LittleEndian {
     std::size_t size;
 };
 
+// The no-id value in memory and in the layout with 16-bit ids.
+constexpr uint32_t WideNoId = 0xFFFFFFFF;
+constexpr uint16_t NarrowNoId = 0xFFFF;
+
 // A piece the buffer hands on to its file once it holds this much.
 constexpr std::size_t FlushAt = std::size_t{1} << 20;
 
@@ -65,6 +69,19 @@ void ArchiveWriter::writeF64(double v) {
     append(le.bytes, le.size);
 }
 void ArchiveWriter::writeBool32(bool v) { writeU32(v ? 1 : 0); }
+
+void ArchiveWriter::writeId(uint32_t id) {
+    if (wideIds) {
+        writeU32(id);
+        return;
+    }
+    if (id == WideNoId) {
+        writeU16(NarrowNoId);
+        return;
+    }
+    if (id >= NarrowNoId) throw ArchiveError("the id " + std::to_string(id) + " does not fit the 16-bit file layout");
+    writeU16(static_cast<uint16_t>(id));
+}
 
 void ArchiveWriter::writeText(std::string_view text) {
     const std::size_t length = text.size();
@@ -146,6 +163,12 @@ std::string ArchiveReader::readText(const char* what) {
 void ArchiveReader::skip(std::size_t n, const char* what) {
     need(n, what);
     offset += n;
+}
+
+uint32_t ArchiveReader::readId(const char* what) {
+    if (wideIds) return readU32(what);
+    const uint16_t id = readU16(what);
+    return id == NarrowNoId ? WideNoId : id;
 }
 
 uint32_t ArchiveReader::readCount(const char* what, std::size_t minElementSize) {

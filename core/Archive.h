@@ -42,6 +42,13 @@ public:
         writeDate(dt.date);
         writeTime(dt.time);
     }
+    // A string-table id in the width of the layout being written: u32, or u16
+    // with the no-id value 0xFFFFFFFF written as 65535. An id that a u16
+    // cannot hold throws ArchiveError rather than being cut short.
+    void writeId(uint32_t id);
+
+    // Ids are written as u32 (the wider layout) instead of u16.
+    bool wideIds = false;
 
     // Without a file: everything written. With one: what is not yet handed on.
     const std::string& bytes() const { return buffer; }
@@ -78,6 +85,10 @@ public:
         return dt;
     }
     void skip(std::size_t n, const char* what);
+    // A string-table id in the width of the file being read; the u16 no-id
+    // value 65535 reads as 0xFFFFFFFF, the no-id value in memory.
+    uint32_t readId(const char* what);
+    std::size_t idSize() const { return wideIds ? 4 : 2; }
 
     // A count read from the file, checked against the bytes left: each element
     // takes at least `minElementSize` bytes, so a larger count cannot be real.
@@ -89,6 +100,8 @@ public:
 
     // The version of the file being read; the loaders of inner blocks test it.
     double fileVersion = 1.04;
+    // Ids are stored as u32 (the wider layout) instead of u16.
+    bool wideIds = false;
 
 private:
     void need(std::size_t n, const char* what) const;

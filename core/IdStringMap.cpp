@@ -16,37 +16,45 @@ const std::string& unknownId() {
     return text;
 }
 
-// Smallest stored pair: a u16 id and a text of one prefix byte.
-constexpr std::size_t MinStoredPairSize = 3;
+// Room a loaded table may give each of its texts in id slots, beyond the
+// whole 16-bit range (which any file may use, as older programs did).
+constexpr std::size_t SlotsPerStoredText = 4;
+
+// Smallest stored text: its one prefix byte (the id comes before it).
+constexpr std::size_t MinStoredTextSize = 1;
 
 }  // namespace
 
 IdStringMap::IdStringMap() = default;
 
-uint16_t IdStringMap::intern(std::string_view text) {
+StringId IdStringMap::intern(std::string_view text) {
     if (const auto* slot = recent.find(text)) return slot->value;
     if (const auto found = idsByText.find(text); found != idsByText.end()) {
         recent.remember(found->first, found->second);
         return found->second;
     }
-    if (size() >= Capacity) {
+    if (size() >= capacity) {
         ++refused;
         return NoId;
     }
-    const uint16_t id = takeFreeId();
+    const StringId id = takeFreeId();
     insertWithId(text, id);
     return id;
 }
 
-const std::string& IdStringMap::lookup(uint16_t id) const {
+const std::string& IdStringMap::lookup(StringId id) const {
     return contains(id) ? *textsById[id] : unknownId();
 }
 
-bool IdStringMap::contains(uint16_t id) const { return id < textsById.size() && textsById[id] != nullptr; }
+bool IdStringMap::contains(StringId id) const { return id < textsById.size() && textsById[id] != nullptr; }
 
-uint16_t IdStringMap::find(std::string_view text) const {
+StringId IdStringMap::find(std::string_view text) const {
     const auto found = idsByText.find(text);
     return found == idsByText.end() ? NoId : found->second;
+}
+
+StringId IdStringMap::highestId() const {
+    return textsById.empty() ? 0 : static_cast<StringId>(textsById.size() - 1);
 }
 
 void IdStringMap::clear() {
@@ -57,8 +65,8 @@ void IdStringMap::clear() {
     nextId = 1;
 }
 
-std::vector<std::pair<uint16_t, const std::string*>> IdStringMap::entriesByText() const {
-    std::vector<std::pair<uint16_t, const std::string*>> entries;
+std::vector<std::pair<StringId, const std::string*>> IdStringMap::entriesByText() const {
+    std::vector<std::pair<StringId, const std::string*>> entries;
     entries.reserve(idsByText.size());
     for (const auto& [text, id] : idsByText) entries.emplace_back(id, &text);
     // std::string compares as unsigned bytes, the order the file keeps.
@@ -70,7 +78,7 @@ void IdStringMap::store(ArchiveWriter& out) const {
     const auto entries = entriesByText();
     out.writeU32(static_cast<uint32_t>(entries.size()));
     for (const auto& [id, text] : entries) {
-        out.writeU16(id);
+        out.writeId(id);
         out.writeText(*text);
     }
 }
@@ -78,18 +86,29 @@ void IdStringMap::store(ArchiveWriter& out) const {
 // Reads into a fresh table and takes its contents only at the end, so a file
 // that breaks off in the middle leaves this table as it was. Ids 0 and NoId
 // cannot be issued, so pairs claiming them are skipped like repeated pairs.
+//
+// A wide file may name ids far beyond the number of its texts, and the table
+// keeps one slot per id below the highest: a few ids spread up to four
+// billion would claim gigabytes. So an id is accepted only while the highest
+// id stays within a few slots per text the file actually holds; a table
+// whose ids are that sparse is refused as damaged.
 void IdStringMap::load(ArchiveReader& in) {
     IdStringMap staged;
-    const uint32_t count = in.readCount("a string table", MinStoredPairSize);
+    const uint32_t count = in.readCount("a string table", in.idSize() + MinStoredTextSize);
+    const std::size_t idLimit = std::size_t{NarrowIdMax} + 1 + std::size_t{count} * SlotsPerStoredText;
     for (uint32_t i = 0; i < count; ++i) {
-        const uint16_t id = in.readU16("a string table entry");
+        const StringId id = in.readId("a string table entry");
         const std::string text = in.readText("a string table entry");
         if (id == 0 || id == NoId || staged.contains(id) || staged.find(text) != NoId) continue;
+        if (id > idLimit) {
+            throw ArchiveError("a string table entry has the id " + std::to_string(id) + " among only " +
+                               std::to_string(count) + " texts");
+        }
         staged.insertWithId(text, id);
     }
-    staged.nextId = static_cast<uint16_t>(staged.textsById.empty() ? 1 : staged.textsById.size());
-    for (uint16_t id = 1; id < staged.nextId; ++id) {
-        if (!staged.contains(id)) staged.gaps.insert(id);
+    staged.nextId = static_cast<StringId>(staged.textsById.empty() ? 1 : staged.textsById.size());
+    for (StringId id = 1; id < staged.nextId; ++id) {
+        if (!staged.contains(id)) staged.gaps.insert(staged.gaps.end(), id);
     }
     swap(staged);
 }
@@ -105,7 +124,7 @@ void IdStringMap::swap(IdStringMap& other) noexcept {
     std::swap(nextId, other.nextId);
 }
 
-bool IdStringMap::insertWithId(std::string_view text, uint16_t id) {
+bool IdStringMap::insertWithId(std::string_view text, StringId id) {
     const auto [entry, inserted] = idsByText.emplace(std::string(text), id);
     if (!inserted) return false;
     if (textsById.size() <= id) textsById.resize(static_cast<std::size_t>(id) + 1, nullptr);
@@ -115,9 +134,9 @@ bool IdStringMap::insertWithId(std::string_view text, uint16_t id) {
 }
 
 // The lowest free id: gaps left by loading first, then the next unused one.
-uint16_t IdStringMap::takeFreeId() {
+StringId IdStringMap::takeFreeId() {
     if (!gaps.empty()) {
-        const uint16_t id = *gaps.begin();
+        const StringId id = *gaps.begin();
         gaps.erase(gaps.begin());
         return id;
     }
@@ -128,7 +147,13 @@ void resetStringTables() {
     for (IdStringMap* table : {&fileNames, &domainNames, &userAgents, &searchStrings}) {
         table->clear();
         table->resetRefusedCount();
+        table->setCapacity(IdStringMap::Capacity);
     }
+}
+
+bool stringTablesFitNarrowIds() {
+    return fileNames.fitsNarrowIds() && domainNames.fitsNarrowIds() && userAgents.fitsNarrowIds() &&
+           searchStrings.fitsNarrowIds();
 }
 
 std::size_t refusedStringCount() {

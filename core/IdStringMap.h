@@ -1,5 +1,5 @@
 // Interns repeated texts (files, domains, user agents, search strings) as
-// 16-bit ids. Lookups by text are hashed; ids are dense from 1 and the lowest
+// 32-bit ids. Lookups by text are hashed; ids are dense from 1 and the lowest
 // free id is given to each new text, so results match an ordered-map table.
 #pragma once
 
@@ -16,13 +16,18 @@
 
 namespace trawlex {
 
-// The id a string table gives a text.
-using StringId = uint16_t;
+// The id a string table gives a text. Busy sites log far more than 65,534
+// distinct URLs, agents or search strings, so ids are 32-bit in memory; the
+// database file keeps 16-bit ids whenever every table fits in them.
+using StringId = uint32_t;
 
 class IdStringMap : public Archivable {
 public:
-    static constexpr uint16_t NoId = 65535;
-    static constexpr std::size_t Capacity = 65534;  // ids 1 to 65534
+    static constexpr StringId NoId = 0xFFFFFFFF;
+    static constexpr std::size_t Capacity = 0xFFFFFFFE;  // ids 1 to NoId - 1
+    // The largest id of the file layout with 16-bit ids, and its no-id value.
+    static constexpr StringId NarrowIdMax = 65534;
+    static constexpr uint16_t NarrowNoId = 65535;
 
     IdStringMap();
     // Entries point into the table's own nodes, so a table is never copied.
@@ -31,24 +36,32 @@ public:
 
     // The id of the text, adding it first when new. A full table gives NoId and
     // counts the refusal (see refusedCount).
-    uint16_t intern(std::string_view text);
+    StringId intern(std::string_view text);
     // The text of the id, or "Unknown ID".
-    const std::string& lookup(uint16_t id) const;
-    bool contains(uint16_t id) const;
+    const std::string& lookup(StringId id) const;
+    bool contains(StringId id) const;
     // The id of a text already held, or NoId.
-    uint16_t find(std::string_view text) const;
+    StringId find(std::string_view text) const;
 
     void clear();
     std::size_t size() const { return idsByText.size(); }
+    // The largest id held, 0 when the table is empty.
+    StringId highestId() const;
+    // True when every id held fits the file layout with 16-bit ids.
+    bool fitsNarrowIds() const { return highestId() <= NarrowIdMax; }
+    // How many texts the table keeps before refusing new ones (Capacity
+    // unless lowered); tests lower it to reach a full table.
+    void setCapacity(std::size_t texts) { capacity = texts < Capacity ? texts : Capacity; }
     // Texts refused because the table was full, since the last resetRefusedCount.
     std::size_t refusedCount() const { return refused; }
     void resetRefusedCount() { refused = 0; }
 
     // (id, text) pairs in ascending byte order of the texts, as stored.
-    std::vector<std::pair<uint16_t, const std::string*>> entriesByText() const;
+    std::vector<std::pair<StringId, const std::string*>> entriesByText() const;
 
-    // Written in ascending byte order of the texts; loading empties the table
-    // and skips a pair whose text or id is already present.
+    // Written in ascending byte order of the texts, each id in the width the
+    // archive writes ids in; loading empties the table and skips a pair whose
+    // text or id is already present.
     void store(ArchiveWriter& out) const override;
     void load(ArchiveReader& in) override;
 
@@ -59,14 +72,15 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
     };
-    bool insertWithId(std::string_view text, uint16_t id);
-    uint16_t takeFreeId();
+    bool insertWithId(std::string_view text, StringId id);
+    StringId takeFreeId();
 
-    std::unordered_map<std::string, uint16_t, Hash, std::equal_to<>> idsByText;
+    std::unordered_map<std::string, StringId, Hash, std::equal_to<>> idsByText;
     std::vector<const std::string*> textsById;  // index = id; null where absent
-    std::set<uint16_t> gaps;                    // free ids below nextId
-    mutable RecentTexts<uint16_t> recent;       // in front of idsByText
-    uint16_t nextId = 1;
+    std::set<StringId> gaps;                    // free ids below nextId
+    mutable RecentTexts<StringId> recent;       // in front of idsByText
+    StringId nextId = 1;
+    std::size_t capacity = Capacity;
     std::size_t refused = 0;
 };
 
@@ -76,7 +90,10 @@ extern IdStringMap domainNames;
 extern IdStringMap userAgents;
 extern IdStringMap searchStrings;
 
+// Empties the four tables and gives them their full capacity again.
 void resetStringTables();
+// True when every id of the four tables fits the file layout with 16-bit ids.
+bool stringTablesFitNarrowIds();
 // Sum of the refusals of the four tables.
 std::size_t refusedStringCount();
 void resetRefusedStringCount();

@@ -56,7 +56,7 @@ void Record::setReferrer(std::string_view text) {
     extractSearchString(*this);
 }
 
-uint16_t Record::domainIdAt(int level) const {
+StringId Record::domainIdAt(int level) const {
     switch (level) {
     case 1:
         return partialDomainId;
@@ -68,32 +68,32 @@ uint16_t Record::domainIdAt(int level) const {
 }
 
 void Record::store(ArchiveWriter& out) const {
-    out.writeU16(fileId);
+    out.writeId(fileId);
     out.writeDateTime(dateTime);
     out.writeText(referrer.view());
     out.writeI32(code);
     out.writeI32(bytes);
-    out.writeU16(domainId);
+    out.writeId(domainId);
     out.writeBool32(isImage);
     out.writeText(ipAddress.view());
     out.writeText(requestType.view());
-    out.writeU16(userAgentId);
-    out.writeU16(searchStringId);
-    out.writeU16(partialDomainId);
-    out.writeU16(fullDomainId);
+    out.writeId(userAgentId);
+    out.writeId(searchStringId);
+    out.writeId(partialDomainId);
+    out.writeId(fullDomainId);
 }
 
 void Record::load(ArchiveReader& in) {
-    fileId = in.readU16("record file id");
+    fileId = in.readId("record file id");
     dateTime = in.readDateTime("record date");
     referrer = in.readText("record referrer");
     code = in.readI32("record status code");
     bytes = in.readI32("record bytes");
-    domainId = in.readU16("record domain id");
+    domainId = in.readId("record domain id");
     isImage = in.readBool32("record image flag");
     ipAddress = in.readText("record address");
     requestType = in.readText("record request type");
-    userAgentId = in.readU16("record user agent id");
+    userAgentId = in.readId("record user agent id");
     // Versions above 1.01 and below 1.022 carry a value here that nothing uses.
     if (in.fileVersion > 1.01 && in.fileVersion < 1.022) {
         in.skip(4, "record unused value");
@@ -104,9 +104,9 @@ void Record::load(ArchiveReader& in) {
     partialDomainId = NoId;
     fullDomainId = NoId;
     if (in.fileVersion > 1.02) {
-        searchStringId = in.readU16("record search string id");
-        partialDomainId = in.readU16("record partial domain id");
-        fullDomainId = in.readU16("record full domain id");
+        searchStringId = in.readId("record search string id");
+        partialDomainId = in.readId("record partial domain id");
+        fullDomainId = in.readId("record full domain id");
     }
 }
 

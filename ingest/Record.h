@@ -15,22 +15,25 @@ namespace trawlex {
 
 class Record : public Archivable {
 public:
-    static constexpr uint16_t NoId = IdStringMap::NoId;
+    static constexpr StringId NoId = IdStringMap::NoId;
 
-    uint16_t fileId = NoId;        // in fileNames: the request's second word as written
+    // Laid out for size rather than in the order of the file's record block:
+    // a million hits make a million records, and padding between members
+    // would cost as much as a member.
     DateTime dateTime;
-    PooledText referrer;           // as written between its quotes; may be "" or "-"
     int32_t code = 0;
     int32_t bytes = 0;             // 0 when logged as "-"
-    uint16_t domainId = NoId;      // referrer host, unresolved, in domainNames
+    StringId fileId = NoId;        // in fileNames: the request's second word as written
+    StringId domainId = NoId;      // referrer host, unresolved, in domainNames
+    StringId partialDomainId = NoId;
+    StringId fullDomainId = NoId;
+    StringId userAgentId = NoId;   // in userAgents
+    StringId searchStringId = NoId;  // in searchStrings, NoId when none
     bool isImage = false;
     bool isPage = false;
+    PooledText referrer;           // as written between its quotes; may be "" or "-"
     PooledText requestType;        // "GET", "POST", ...
-    uint16_t userAgentId = NoId;   // in userAgents
     PooledText ipAddress;
-    uint16_t searchStringId = NoId;  // in searchStrings, NoId when none
-    uint16_t partialDomainId = NoId;
-    uint16_t fullDomainId = NoId;
     // Visit links into records the book keeps alive (not counted, not stored).
     Record* visitEntry = nullptr;
     Record* visitExit = nullptr;
@@ -44,7 +47,7 @@ public:
 
     const std::string& fileName() const { return fileNames.lookup(fileId); }
     // The domain id shown at a resolution level (0 none, 1 partial, 2 full).
-    uint16_t domainIdAt(int level) const;
+    StringId domainIdAt(int level) const;
     // The record that begins this record's visit: visitEntry, or itself.
     const Record& entry() const { return visitEntry ? *visitEntry : *this; }
 

@@ -93,10 +93,10 @@ void decodeInto(std::string_view value, std::string& out) {
 // entry holds depends on its text alone.
 class MatchCache {
 public:
-    const std::vector<uint32_t>& candidates(uint16_t id, const std::string& domain) {
+    const std::vector<uint32_t>& candidates(StringId id, const std::string& domain) {
         dropWhenStale();
-        if (id >= entries.size()) entries.resize(std::size_t(id) + 1);
-        Entry& entry = entries[id];
+        // The missing id has no slot: it would size the cache to the whole id range.
+        Entry& entry = id == IdStringMap::NoId ? noIdEntry : slot(id);
         if (!entry.filled || entry.domain != domain) fill(entry, domain);
         return entry.engines;
     }
@@ -108,6 +108,11 @@ private:
         std::vector<uint32_t> engines;  // indexes into searchEngines, in file order
     };
 
+    Entry& slot(StringId id) {
+        if (id >= entries.size()) entries.resize(std::size_t(id) + 1);
+        return entries[id];
+    }
+
     void dropWhenStale() {
         const unsigned generation = searchEngineGeneration();
         // The list's storage and size are checked too, as a guard against a
@@ -117,6 +122,7 @@ private:
             return;
         }
         entries.clear();
+        noIdEntry = Entry{};
         madeForGeneration = generation;
         madeForList = searchEngines.data();
         madeForSize = searchEngines.size();
@@ -132,6 +138,7 @@ private:
     }
 
     std::vector<Entry> entries;
+    Entry noIdEntry;
     unsigned madeForGeneration = ~0u;
     const SearchEngine* madeForList = nullptr;
     std::size_t madeForSize = 0;
@@ -151,7 +158,7 @@ MatchCache& matchCache() {
 class ResolutionCache {
 public:
     void resolve(Record& record) {
-        const uint16_t id = record.domainId;
+        const StringId id = record.domainId;
         const std::string& domain = domainNames.lookup(id);
         if (id < entries.size() && entries[id].holdsFor(domain)) {
             record.partialDomainId = entries[id].partialId;
@@ -182,8 +189,8 @@ public:
 private:
     struct Entry {
         std::string domain;
-        uint16_t partialId = IdStringMap::NoId;
-        uint16_t fullId = IdStringMap::NoId;
+        StringId partialId = IdStringMap::NoId;
+        StringId fullId = IdStringMap::NoId;
         uint32_t partialStart = 0;  // the two forms as parts of the domain text
         uint32_t fullStart = 0;
         uint32_t fullLength = 0;
@@ -204,7 +211,7 @@ ResolutionCache& resolutionCache() {
     return cache;
 }
 
-uint16_t domainIdInForce(const Record& record) {
+StringId domainIdInForce(const Record& record) {
     switch (domainLevel) {
     case 1:
         return record.partialDomainId;
@@ -239,7 +246,7 @@ void resolveDomain(Record& record) { resolutionCache().resolve(record); }
 
 void extractSearchString(Record& record) {
     record.searchStringId = IdStringMap::NoId;
-    const uint16_t id = domainIdInForce(record);
+    const StringId id = domainIdInForce(record);
     const std::string_view referrer = record.referrer.view();
     for (const uint32_t index : matchCache().candidates(id, domainNames.lookup(id))) {
         const std::string& key = searchEngines[index].queryKey;

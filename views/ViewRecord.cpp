@@ -43,7 +43,7 @@ int sign(long long difference) { return (difference > 0) - (difference < 0); }
 int compareTexts(std::string_view a, std::string_view b) { return sign(a.compare(b)); }
 
 // Texts held by id compare equal without a lookup when the ids match.
-int compareIds(uint16_t a, uint16_t b, const std::string& (*text)(uint16_t)) {
+int compareIds(StringId a, StringId b, const std::string& (*text)(StringId)) {
     return a == b ? 0 : compareTexts(text(a), text(b));
 }
 
@@ -66,9 +66,9 @@ long long truncated(double value) {
     return static_cast<long long>(value);
 }
 
-const std::string& fileText(uint16_t id) { return fileNames.lookup(id); }
-const std::string& userAgentText(uint16_t id) { return userAgents.lookup(id); }
-const std::string& domainText(uint16_t id) { return domainNames.lookup(id); }
+const std::string& fileText(StringId id) { return fileNames.lookup(id); }
+const std::string& userAgentText(StringId id) { return userAgents.lookup(id); }
+const std::string& domainText(StringId id) { return domainNames.lookup(id); }
 
 int compareDomains(const Record& a, const Record& b) {
     return compareIds(a.domainIdAt(domainLevel), b.domainIdAt(domainLevel), domainText);

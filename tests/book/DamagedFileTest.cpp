@@ -131,11 +131,11 @@ BookState stateOf(const RecordBook& book) {
     }
     add(book.currentView.get(), "current view type " + std::to_string(static_cast<int>(book.currentViewType)));
     add(nullptr, "current filter " + std::to_string(book.currentFilter));
-    const std::vector<uint16_t>* lists[4] = {&book.fileIds, &book.domainIds, &book.partialDomainIds,
+    const std::vector<StringId>* lists[4] = {&book.fileIds, &book.domainIds, &book.partialDomainIds,
                                              &book.fullDomainIds};
     for (const auto* list : lists) {
         std::string text = "ids";
-        for (uint16_t id : *list) text += " " + std::to_string(id);
+        for (StringId id : *list) text += " " + std::to_string(id);
         add(nullptr, text);
     }
     add(nullptr, "files " + describeTable(fileNames));

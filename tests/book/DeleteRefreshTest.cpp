@@ -148,7 +148,7 @@ TEST_F(DeleteRefreshTest, RefreshFindsImagesAndSearchStringsAgainButKeepsTheIdLi
     auto hits = addHits(book, {{.file = "/a.svg", .referrer = "http://www.finder.example.com/s?q=blue+sky"}});
     ASSERT_FALSE(hits[0]->isImage);
     ASSERT_EQ(hits[0]->searchStringId, Record::NoId);
-    const std::vector<uint16_t> domains = book.domainIds;
+    const std::vector<StringId> domains = book.domainIds;
     hits[0]->domainId = Record::NoId;
 
     imageExtensions.push_back("svg");

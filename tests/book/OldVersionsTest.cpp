@@ -21,9 +21,9 @@ namespace {
 
 using namespace trawlex::testfiles;
 
-std::vector<std::string> texts(const std::vector<uint16_t>& ids, const IdStringMap& table) {
+std::vector<std::string> texts(const std::vector<StringId>& ids, const IdStringMap& table) {
     std::vector<std::string> out;
-    for (uint16_t id : ids) out.push_back(textOr(table, id));
+    for (StringId id : ids) out.push_back(textOr(table, id));
     return out;
 }
 

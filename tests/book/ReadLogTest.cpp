@@ -146,9 +146,8 @@ TEST_F(ReadLogTest, ReadErrorIsReportedAndTheRecordsStay) {
 }
 
 TEST_F(ReadLogTest, TextsAFullTableRefusesAreCounted) {
-    for (std::size_t i = userAgents.size(); i < IdStringMap::Capacity; ++i) {
-        userAgents.intern("agent " + std::to_string(i));
-    }
+    userAgents.setCapacity(userAgents.size() + 100);
+    for (int i = 0; i < 100; ++i) userAgents.intern("agent " + std::to_string(i));
     const std::string kept = userAgents.lookup(1);
     const std::string path = folder.writeFile("agents.log", hit("h", "05/Jan/2004:10:00:00", "/a.htm", kept) +
                                                                 hit("h", "05/Jan/2004:10:01:00", "/b.htm", "A new agent"));

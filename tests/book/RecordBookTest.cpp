@@ -78,7 +78,7 @@ TEST_F(RecordBookTest, IdListsStayFreeOfDuplicatesWhenReplacedFromOutside) {
     RecordBook book;
     appendHits(book, {{.file = "/a.htm"}, {.file = "/b.htm"}});
     // As loading a document does: the lists are moved in whole.
-    std::vector<uint16_t> loaded{fileNames.find("/b.htm")};
+    std::vector<StringId> loaded{fileNames.find("/b.htm")};
     book.fileIds = std::move(loaded);
     appendHits(book, {{.file = "/b.htm"}, {.file = "/c.htm"}, {.file = "/a.htm"}});
     EXPECT_EQ(fileNamesOf(book.fileIds), (std::vector<std::string>{"/b.htm", "/c.htm", "/a.htm"}));

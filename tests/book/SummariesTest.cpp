@@ -208,7 +208,8 @@ TEST_F(SummariesTest, ALongChainOfVisitLinksIsStillOneExitPageGroup) {
 // read and the visit pass must classify that same name: an image hit must not
 // come out of the visit pass as an image and a page at once.
 TEST_F(SummariesTest, AFileTheFullTableRefusedIsClassifiedByTheNameTheRecordHolds) {
-    for (std::size_t i = fileNames.size(); i < IdStringMap::Capacity; ++i) fileNames.intern("/filler-" + std::to_string(i));
+    fileNames.setCapacity(fileNames.size() + 100);
+    for (int i = 0; i < 100; ++i) fileNames.intern("/filler-" + std::to_string(i));
     RecordBook book;
     std::vector<RecordPtr> hits = addHits(book, {{.file = "/logo.gif"}});
     ASSERT_EQ(hits[0]->fileId, IdStringMap::NoId);

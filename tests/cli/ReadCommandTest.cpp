@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "cli/CliRunner.h"
 
@@ -155,6 +156,35 @@ TEST_F(ReadCommand, GarbageLinesStillGiveOneRecordEach) {
     const CliRun total = sandbox.run({"show", db, "--format", "csv"});
     ASSERT_GE(lines(total.out).size(), 2u);
     EXPECT_EQ(lines(total.out)[1].substr(0, 7), "Hits,4,");
+}
+
+// More distinct URLs than 16-bit ids hold: each keeps its own row, the
+// database is written in the wider layout, and the program takes it back as
+// a database to append to.
+TEST_F(ReadCommand, ALogOfManyDistinctUrlsKeepsEveryOneAndStaysADatabase) {
+    constexpr int Urls = 70000;
+    std::string log;
+    for (int i = 0; i < Urls; ++i) {
+        log += "10.0.0.1 - - [05/Jan/2004:10:00:00 +0000] \"GET /item?id=" + std::to_string(i) +
+               " HTTP/1.1\" 200 1 \"-\" \"Agent\"\n";
+    }
+    sandbox.write("busy.log", log);
+    ASSERT_EQ(read({sandbox.path("busy.log")}).status, 0);
+    EXPECT_EQ(sandbox.read("site.twx").substr(0, 8), std::string("\0\0\0\0\0\0\0\x40", 8));  // 2.0
+
+    sandbox.write("later.log", "10.0.0.1 - - [06/Jan/2004:10:00:00 +0000] \"GET /later HTTP/1.1\" 200 1 \"-\" \"A\"\n");
+    const CliRun appended = read({"--append", sandbox.path("later.log")});
+    EXPECT_EQ(appended.status, 0) << appended.err;
+    EXPECT_EQ(appended.err, summary(1, 1, 0));
+
+    const std::vector<std::string> rows = lines(csv("File Summary"));
+    ASSERT_EQ(rows.size(), std::size_t{Urls} + 2);  // the heading, and the URLs with the later one
+    std::set<std::string> files;
+    for (std::size_t i = 1; i < rows.size(); ++i) files.insert(rows[i].substr(0, rows[i].find(',')));
+    EXPECT_EQ(files.size(), std::size_t{Urls} + 1);
+    EXPECT_EQ(files.count("Unknown ID"), 0u);
+    EXPECT_EQ(files.count("/item?id=69999"), 1u);
+    EXPECT_EQ(files.count("/later"), 1u);
 }
 
 TEST_F(ReadCommand, AMissingLogLeavesTheDatabaseAsItWas) {

@@ -10,24 +10,37 @@ using namespace trawlex;
 
 namespace {
 
-using Pairs = std::vector<std::pair<uint16_t, std::string>>;
+using Pairs = std::vector<std::pair<StringId, std::string>>;
 
-// A string-table block as the database file holds it.
-std::string tableBlock(const Pairs& pairs) {
+// A string-table block as the database file holds it, with u16 ids (the
+// 1.04 layout) or u32 ids (the wider one). The ids are written as given.
+std::string tableBlock(const Pairs& pairs, bool wide = false) {
     ArchiveWriter out;
     out.writeU32(static_cast<uint32_t>(pairs.size()));
     for (const auto& [id, text] : pairs) {
-        out.writeU16(id);
+        if (wide) {
+            out.writeU32(id);
+        } else {
+            out.writeU16(static_cast<uint16_t>(id));
+        }
         out.writeText(text);
     }
     return out.bytes();
 }
 
-void loadPairs(IdStringMap& table, const Pairs& pairs) {
-    const std::string bytes = tableBlock(pairs);
+void loadPairs(IdStringMap& table, const Pairs& pairs, bool wide = false) {
+    const std::string bytes = tableBlock(pairs, wide);
     ArchiveReader in(bytes);
+    in.wideIds = wide;
     table.load(in);
     EXPECT_TRUE(in.atEnd());
+}
+
+std::string storedBytes(const IdStringMap& table, bool wide) {
+    ArchiveWriter out;
+    out.wideIds = wide;
+    table.store(out);
+    return out.bytes();
 }
 
 Pairs contents(const IdStringMap& table) {
@@ -63,7 +76,7 @@ TEST(IdStringMap, GivesDenseIdsFromOneAndTheSameIdForTheSameText) {
 TEST(IdStringMap, LookupOfAnAbsentIdIsUnknownId) {
     IdStringMap table;
     table.intern("a");
-    for (uint16_t id : {uint16_t(0), uint16_t(2), uint16_t(1000), IdStringMap::NoId}) {
+    for (StringId id : {StringId(0), StringId(2), StringId(1000), StringId(65535), IdStringMap::NoId}) {
         EXPECT_EQ(table.lookup(id), "Unknown ID") << id;
         EXPECT_FALSE(table.contains(id)) << id;
     }
@@ -135,9 +148,9 @@ TEST(IdStringMap, LoadSkipsPairsThatRepeatATextOrAnIdOrUseAReservedId) {
 TEST(IdStringMap, NewTextsAfterLoadingTakeEveryGapInOrderThenContinue) {
     IdStringMap table;
     loadPairs(table, {{6, "f"}, {2, "b"}, {4, "d"}});
-    std::vector<uint16_t> ids;
+    std::vector<StringId> ids;
     for (const char* text : {"n1", "n2", "n3", "n4", "n5"}) ids.push_back(table.intern(text));
-    EXPECT_EQ(ids, (std::vector<uint16_t>{1, 3, 5, 7, 8}));
+    EXPECT_EQ(ids, (std::vector<StringId>{1, 3, 5, 7, 8}));
 }
 
 TEST(IdStringMap, StoreAndLoadRoundTripWithGaps) {
@@ -183,14 +196,16 @@ TEST(IdStringMap, AHostileCountIsRefusedBeforeAnythingIsRead) {
 
 TEST(IdStringMap, AFullTableRefusesNewTextsAndCountsThem) {
     IdStringMap table;
-    for (std::size_t i = 1; i <= IdStringMap::Capacity; ++i) {
+    constexpr std::size_t Texts = 300;
+    table.setCapacity(Texts);
+    for (std::size_t i = 1; i <= Texts; ++i) {
         ASSERT_EQ(table.intern(std::to_string(i)), i);
     }
     EXPECT_EQ(table.intern("one too many"), IdStringMap::NoId);
     EXPECT_EQ(table.intern("another"), IdStringMap::NoId);
     EXPECT_EQ(table.refusedCount(), 2u);
-    EXPECT_EQ(table.size(), IdStringMap::Capacity);
-    EXPECT_EQ(table.intern("65534"), 65534);  // texts already held still resolve
+    EXPECT_EQ(table.size(), Texts);
+    EXPECT_EQ(table.intern("300"), 300u);  // texts already held still resolve
     EXPECT_EQ(table.lookup(IdStringMap::NoId), "Unknown ID");
     table.resetRefusedCount();
     EXPECT_EQ(table.refusedCount(), 0u);
@@ -251,7 +266,9 @@ TEST_F(StringTables, TheFourTablesAreSeparateAndResetTogether) {
 }
 
 TEST_F(StringTables, RefusalsAddUpOverTheFourTables) {
-    for (std::size_t i = 1; i <= IdStringMap::Capacity; ++i) {
+    searchStrings.setCapacity(50);
+    userAgents.setCapacity(50);
+    for (std::size_t i = 1; i <= 50; ++i) {
         searchStrings.intern(std::to_string(i));
         userAgents.intern(std::to_string(i));
     }
@@ -261,4 +278,70 @@ TEST_F(StringTables, RefusalsAddUpOverTheFourTables) {
     EXPECT_EQ(refusedStringCount(), 3u);
     resetRefusedStringCount();
     EXPECT_EQ(refusedStringCount(), 0u);
+}
+
+// Busy sites outgrow 16-bit ids: a table keeps handing out ids past 65534,
+// and the missing id stays apart from all of them.
+TEST(IdStringMap, IdsGoPastSixteenBits) {
+    IdStringMap table;
+    constexpr StringId Texts = 70000;
+    for (StringId i = 1; i <= Texts; ++i) ASSERT_EQ(table.intern("/page?id=" + std::to_string(i)), i);
+    EXPECT_EQ(table.lookup(65535), "/page?id=65535");
+    EXPECT_EQ(table.lookup(70000), "/page?id=70000");
+    EXPECT_EQ(table.lookup(IdStringMap::NoId), "Unknown ID");
+    EXPECT_EQ(table.highestId(), Texts);
+    EXPECT_FALSE(table.fitsNarrowIds());
+    EXPECT_EQ(table.refusedCount(), 0u);
+}
+
+TEST(IdStringMap, FitsNarrowIdsUpToTheLast16BitId) {
+    IdStringMap table;
+    EXPECT_TRUE(table.fitsNarrowIds());
+    loadPairs(table, {{65534, "last"}});
+    EXPECT_TRUE(table.fitsNarrowIds());
+    loadPairs(table, {{65535, "beyond"}}, true);
+    EXPECT_FALSE(table.fitsNarrowIds());
+}
+
+// The 1.04 block writes each id as two bytes; the wider one as four.
+TEST(IdStringMap, StoresIdsInTheWidthOfTheLayout) {
+    IdStringMap table;
+    table.intern("b");
+    table.intern("a");
+    EXPECT_EQ(storedBytes(table, false), tableBlock({{2, "a"}, {1, "b"}}, false));
+    EXPECT_EQ(storedBytes(table, true), tableBlock({{2, "a"}, {1, "b"}}, true));
+}
+
+TEST(IdStringMap, AWideTableRoundTripsIdsBeyondSixteenBits) {
+    IdStringMap original;
+    loadPairs(original, {{65538, "far"}, {3, "near"}, {65535, "edge"}}, true);
+    EXPECT_EQ(contents(original), (Pairs{{65535, "edge"}, {65538, "far"}, {3, "near"}}));
+    const std::string bytes = storedBytes(original, true);
+    IdStringMap copy;
+    ArchiveReader in(bytes);
+    in.wideIds = true;
+    copy.load(in);
+    EXPECT_EQ(contents(copy), contents(original));
+    EXPECT_EQ(copy.intern("new"), 1u);
+}
+
+// A 16-bit block cannot hold a larger id: storing one there is refused
+// rather than cut to another id.
+TEST(IdStringMap, ANarrowBlockRefusesAnIdItCannotHold) {
+    IdStringMap table;
+    loadPairs(table, {{65536, "wide"}}, true);
+    ArchiveWriter out;
+    EXPECT_THROW(table.store(out), ArchiveError);
+}
+
+// Each slot below the highest id costs memory, so a wide file may not claim
+// ids far beyond the texts it holds.
+TEST(IdStringMap, AWideBlockWithAnIdFarBeyondItsTextsIsRefused) {
+    IdStringMap table;
+    table.intern("kept");
+    const std::string bytes = tableBlock({{4000000000u, "x"}}, true);
+    ArchiveReader in(bytes);
+    in.wideIds = true;
+    EXPECT_THROW(table.load(in), ArchiveError);
+    EXPECT_EQ(contents(table), (Pairs{{1, "kept"}}));
 }

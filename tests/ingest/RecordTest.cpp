@@ -37,8 +37,9 @@ TEST_F(RecordTest, NewRecordHoldsDefaults) {
     EXPECT_FALSE(r.isPage);
     EXPECT_EQ(r.visitEntry, nullptr);
     EXPECT_EQ(r.visitExit, nullptr);
-    for (uint16_t id : {r.fileId, r.domainId, r.partialDomainId, r.fullDomainId, r.userAgentId, r.searchStringId}) {
-        EXPECT_EQ(id, 65535);
+    for (StringId id : {r.fileId, r.domainId, r.partialDomainId, r.fullDomainId, r.userAgentId, r.searchStringId}) {
+        EXPECT_EQ(id, IdStringMap::NoId);
+        EXPECT_EQ(fileNames.lookup(id), "Unknown ID");
     }
 }
 

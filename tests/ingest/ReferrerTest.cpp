@@ -14,7 +14,7 @@ using namespace trawlex;
 
 namespace {
 
-constexpr uint16_t NoId = IdStringMap::NoId;
+constexpr StringId NoId = IdStringMap::NoId;
 
 class ReferrerTest : public ::testing::Test {
 protected:
@@ -258,7 +258,8 @@ TEST_F(ReferrerTest, ResolvedIdsFollowARefilledDomainTable) {
 }
 
 TEST_F(ReferrerTest, AFullDomainTableRefusesEveryLineAlike) {
-    for (std::size_t i = domainNames.size(); i < IdStringMap::Capacity; ++i) domainNames.intern("d" + std::to_string(i));
+    domainNames.setCapacity(domainNames.size() + 200);
+    for (int i = 0; i < 200; ++i) domainNames.intern("d" + std::to_string(i));
     ASSERT_EQ(domainNames.intern("one.too.many"), NoId);
     for (int line = 0; line < 3; ++line) {
         domainNames.resetRefusedCount();

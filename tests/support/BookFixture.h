@@ -100,15 +100,15 @@ inline std::vector<std::string> columnTexts(const RecordBook& book, ColumnId col
     return texts;
 }
 
-inline std::vector<std::string> fileNamesOf(const std::vector<uint16_t>& ids) {
+inline std::vector<std::string> fileNamesOf(const std::vector<StringId>& ids) {
     std::vector<std::string> names;
-    for (uint16_t id : ids) names.push_back(fileNames.lookup(id));
+    for (StringId id : ids) names.push_back(fileNames.lookup(id));
     return names;
 }
 
-inline std::vector<std::string> domainNamesOf(const std::vector<uint16_t>& ids) {
+inline std::vector<std::string> domainNamesOf(const std::vector<StringId>& ids) {
     std::vector<std::string> names;
-    for (uint16_t id : ids) names.push_back(domainNames.lookup(id));
+    for (StringId id : ids) names.push_back(domainNames.lookup(id));
     return names;
 }
 

@@ -21,7 +21,9 @@
 
 namespace trawlex::testfiles {
 
-constexpr uint16_t NoId = 65535;
+// Ids as the model holds them; the 16-bit layouts write the no-id value as 65535.
+using FileId = uint32_t;
+constexpr FileId NoId = 0xFFFFFFFF;
 
 // The versions the loader knows, by the layout change each one brought.
 constexpr double V1_0 = 1.0;      // old view block, one unnamed filter block
@@ -32,7 +34,8 @@ constexpr double V1_01 = 1.01;
 constexpr double V1_011 = 1.011;  // four view-type lists; records carry 4 unused bytes
 constexpr double V1_02 = 1.02;    // pagesOnly, filesOnly
 constexpr double V1_021 = 1.021;  // search strings, stored partial and full domains
-constexpr double V1_04 = 1.04;    // the current layout
+constexpr double V1_04 = 1.04;    // the layout of every database whose ids fit in 16 bits
+constexpr double V2_00 = 2.0;     // the 1.04 layout with every id as a u32
 
 inline DateTime at(int day, int month, int year, int hours, int minutes, int seconds) {
     DateTime dt;
@@ -74,23 +77,23 @@ struct FileFilter {
 };
 
 struct FileRecord {
-    uint16_t fileId = NoId;
+    FileId fileId = NoId;
     DateTime dateTime;
     std::string referrer;
     int32_t code = 200;
     int32_t bytes = 0;
-    uint16_t domainId = NoId;
+    FileId domainId = NoId;
     bool isImage = false;
     std::string ipAddress;
     std::string requestType = "GET";
-    uint16_t userAgentId = NoId;
+    FileId userAgentId = NoId;
     uint32_t unusedValue = 0xDEADBEEF;  // the 4 bytes some versions carried
-    uint16_t searchStringId = NoId;
-    uint16_t partialDomainId = NoId;
-    uint16_t fullDomainId = NoId;
+    FileId searchStringId = NoId;
+    FileId partialDomainId = NoId;
+    FileId fullDomainId = NoId;
 };
 
-using FileTable = std::vector<std::pair<uint16_t, std::string>>;
+using FileTable = std::vector<std::pair<FileId, std::string>>;
 
 struct BookFileModel {
     double version = V1_04;
@@ -108,10 +111,10 @@ struct BookFileModel {
     FileTable domainNames;
     FileTable searchStrings;  // written above 1.02
     std::vector<FileRecord> records;
-    std::vector<uint16_t> fileIds;
-    std::vector<uint16_t> domainIds;
-    std::vector<uint16_t> partialDomainIds;  // written above 1.02
-    std::vector<uint16_t> fullDomainIds;     // written above 1.02
+    std::vector<FileId> fileIds;
+    std::vector<FileId> domainIds;
+    std::vector<FileId> partialDomainIds;  // written above 1.02
+    std::vector<FileId> fullDomainIds;     // written above 1.02
 };
 
 // Where some counts and indices landed, for tests that patch them.
@@ -170,36 +173,46 @@ inline void writeFilter(ArchiveWriter& out, const FileFilter& f, double version)
     if (version > V1_02) out.writeBool32(f.searchEngineOnly);
 }
 
-inline void writeTable(ArchiveWriter& out, const FileTable& table) {
+// Versions from 2.00 on write ids as u32; older ones as u16, where the
+// no-id value is 65535 and larger ids are cut to their low 16 bits.
+inline void writeId(ArchiveWriter& out, FileId id, double version) {
+    if (version >= V2_00) {
+        out.writeU32(id);
+    } else {
+        out.writeU16(id == NoId ? uint16_t{65535} : static_cast<uint16_t>(id));
+    }
+}
+
+inline void writeTable(ArchiveWriter& out, const FileTable& table, double version) {
     out.writeU32(static_cast<uint32_t>(table.size()));
     for (const auto& [id, text] : table) {
-        out.writeU16(id);
+        writeId(out, id, version);
         out.writeText(text);
     }
 }
 
 inline void writeRecord(ArchiveWriter& out, const FileRecord& r, double version) {
-    out.writeU16(r.fileId);
+    writeId(out, r.fileId, version);
     out.writeDateTime(r.dateTime);
     out.writeText(r.referrer);
     out.writeI32(r.code);
     out.writeI32(r.bytes);
-    out.writeU16(r.domainId);
+    writeId(out, r.domainId, version);
     out.writeBool32(r.isImage);
     out.writeText(r.ipAddress);
     out.writeText(r.requestType);
-    out.writeU16(r.userAgentId);
+    writeId(out, r.userAgentId, version);
     if (version > V1_01 && version < 1.022) out.writeU32(r.unusedValue);
     if (version > V1_02) {
-        out.writeU16(r.searchStringId);
-        out.writeU16(r.partialDomainId);
-        out.writeU16(r.fullDomainId);
+        writeId(out, r.searchStringId, version);
+        writeId(out, r.partialDomainId, version);
+        writeId(out, r.fullDomainId, version);
     }
 }
 
-inline void writeIds(ArchiveWriter& out, const std::vector<uint16_t>& ids) {
+inline void writeIds(ArchiveWriter& out, const std::vector<FileId>& ids, double version) {
     out.writeU32(static_cast<uint32_t>(ids.size()));
-    for (uint16_t id : ids) out.writeU16(id);
+    for (FileId id : ids) writeId(out, id, version);
 }
 
 inline void writeOldViewBlock(ArchiveWriter& out, const BookFileModel& m, FileOffsets& at) {
@@ -248,7 +261,7 @@ inline std::string writeBookFile(const BookFileModel& m, FileOffsets* offsets = 
     for (int t = 0; t < 4; ++t) {
         if (t == 3 && m.version <= V1_02) break;
         at.tableCounts[t] = out.bytes().size();
-        writeTable(out, *tables[t]);
+        writeTable(out, *tables[t], m.version);
     }
     at.recordCount = out.bytes().size();
     out.writeU32(static_cast<uint32_t>(m.records.size()));
@@ -256,12 +269,11 @@ inline std::string writeBookFile(const BookFileModel& m, FileOffsets* offsets = 
         at.recordStarts.push_back(out.bytes().size());
         writeRecord(out, r, m.version);
     }
-    const std::vector<uint16_t>* lists[4] = {&m.fileIds, &m.domainIds, &m.partialDomainIds,
-                                             &m.fullDomainIds};
+    const std::vector<FileId>* lists[4] = {&m.fileIds, &m.domainIds, &m.partialDomainIds, &m.fullDomainIds};
     for (int l = 0; l < 4; ++l) {
         if (l >= 2 && m.version <= V1_02) break;
         at.idListCounts[l] = out.bytes().size();
-        writeIds(out, *lists[l]);
+        writeIds(out, *lists[l], m.version);
     }
     if (offsets) *offsets = at;
     return out.bytes();
@@ -295,7 +307,7 @@ inline void loadBytes(RecordBook& book, const std::string& bytes) {
     book.load(in);
 }
 
-inline std::string textOr(const IdStringMap& table, uint16_t id) {
+inline std::string textOr(const IdStringMap& table, StringId id) {
     return id == IdStringMap::NoId ? "<none>" : table.lookup(id);
 }
 
