@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
   xvfb xauth
+  python3
 )
 if [ "${1:-}" = "--with-bench" ]; then
   packages+=(goaccess time)
