@@ -12,6 +12,7 @@ packages=(
   libbenchmark-dev
   xvfb xauth
   python3
+  desktop-file-utils groff-base man-db dpkg-dev binutils
 )
 if [ "${1:-}" = "--with-bench" ]; then
   packages+=(goaccess time)
