@@ -8,22 +8,34 @@ install(TARGETS trawlex-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/cli/completion/trawlex-cli
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
+# trawlex-cli's page is completed from the built program's --help, so that a
+# command or option added without a written entry is still listed there.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(man_folder ${CMAKE_BINARY_DIR}/man)
+add_custom_command(
+  OUTPUT ${man_folder}/trawlex-cli.1
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${man_folder}
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/docs/man/fill_options.py
+          $<TARGET_FILE:trawlex-cli> ${CMAKE_SOURCE_DIR}/docs/man/trawlex-cli.1 ${man_folder}/trawlex-cli.1
+  DEPENDS trawlex-cli ${CMAKE_SOURCE_DIR}/docs/man/trawlex-cli.1 ${CMAKE_SOURCE_DIR}/docs/man/fill_options.py
+  COMMENT "Completing the manual page of trawlex-cli from its --help")
+set(manual_pages ${man_folder}/trawlex-cli.1)
+if(TRAWLEX_BUILD_UI)
+  list(APPEND manual_pages ${CMAKE_SOURCE_DIR}/docs/man/trawlex.1)
+endif()
+
 # Manual pages are installed compressed, as Debian's policy has them; -n
 # leaves the file name and time out, so a rebuild gives the same bytes.
-set(manual_pages trawlex-cli.1)
-if(TRAWLEX_BUILD_UI)
-  list(APPEND manual_pages trawlex.1)
-endif()
 set(compressed_pages)
 foreach(page ${manual_pages})
-  set(source ${CMAKE_SOURCE_DIR}/docs/man/${page})
-  set(compressed ${CMAKE_BINARY_DIR}/man/${page}.gz)
+  get_filename_component(name ${page} NAME)
+  set(compressed ${man_folder}/${name}.gz)
   add_custom_command(
     OUTPUT ${compressed}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-    COMMAND gzip -9 -n -c ${source} > ${compressed}
-    DEPENDS ${source}
-    COMMENT "Compressing the manual page ${page}")
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${man_folder}
+    COMMAND gzip -9 -n -c ${page} > ${compressed}
+    DEPENDS ${page}
+    COMMENT "Compressing the manual page ${name}")
   list(APPEND compressed_pages ${compressed})
 endforeach()
 add_custom_target(manual_pages ALL DEPENDS ${compressed_pages})

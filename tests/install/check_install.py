@@ -104,6 +104,22 @@ def check_launcher(prefix):
         fail("the launcher registers file types, which the program does not")
 
 
+def help_options(prefix, command):
+    """The long options trawlex-cli COMMAND --help lists."""
+    text = run([str(prefix / "bin/trawlex-cli"), command, "--help"]).stdout
+    return sorted(set(re.findall(r"^ {1,4}(?:-\w,)?(--[\w-]+)", text, re.M)))
+
+
+def check_cli_page_is_complete(prefix, page_text):
+    """man trawlex-cli names every command and option the program has."""
+    for command in help_commands(prefix):
+        if not re.search(rf"^   {re.escape(command)}\b", page_text, re.M):
+            fail(f"man trawlex-cli has no section on the command {command}")
+        for option in help_options(prefix, command):
+            if not re.search(rf"^       (-\w, )?{re.escape(option)}\b", page_text, re.M):
+                fail(f"man trawlex-cli has no entry for {option} of {command}")
+
+
 def check_manual_pages(prefix):
     pages = sorted((prefix / "share/man/man1").glob("*.1.gz"))
     if not pages:
@@ -119,6 +135,8 @@ def check_manual_pages(prefix):
             fail(f"man --warnings warns about {page.name}:\n{man.stderr.strip()}")
         elif page.name.removesuffix(".1.gz") not in man.stdout.splitlines()[0].lower():
             fail(f"{page.name} does not format as the page of its program")
+        elif page.name == "trawlex-cli.1.gz":
+            check_cli_page_is_complete(prefix, man.stdout)
 
 
 def completions(prefix, words, cwd):
