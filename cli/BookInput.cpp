@@ -12,6 +12,7 @@
 #include "book/ReadLog.h"
 #include "book/RecordBook.h"
 #include "cli/CliError.h"
+#include "cli/CliMessages.h"
 #include "cli/ProgressBar.h"
 #include "core/Archive.h"
 #include "core/TextHelpers.h"
@@ -169,6 +170,19 @@ LogReadTotals readLogs(RecordBook& book, const std::vector<std::string>& paths, 
     status.message("Sorting " + groupThousands(static_cast<unsigned long long>(book.records.size())) + " records...");
     finishRead(book);
     return totals;
+}
+
+void fillBookFromInput(RecordBook& book, const std::string& input) {
+    if (looksLikeDatabase(input)) {
+        loadDatabase(book, input);
+        return;
+    }
+    checkLogsReadable({input});
+    const LogReadTotals totals = readLogs(book, {input}, ReadRange{});
+    if (totals.refusedValues > 0) {
+        printError(displayName(input) + ": " + groupThousands(static_cast<unsigned long long>(totals.refusedValues)) +
+                   " values could not be kept (string table full)");
+    }
 }
 
 RecordBook& bookForThisRun() {

@@ -48,4 +48,9 @@ struct LogReadTotals {
 // when a log cannot be opened or fails part-way.
 LogReadTotals readLogs(RecordBook& book, const std::vector<std::string>& paths, const ReadRange& range);
 
+// What the show-like commands take: a database is loaded; anything else is
+// read as one whole log ("-" for standard input), with a warning on standard
+// error when values could not be kept. Throws CliError.
+void fillBookFromInput(RecordBook& book, const std::string& input);
+
 }  // namespace trawlex::cli

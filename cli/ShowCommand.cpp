@@ -29,20 +29,6 @@ bool codesShownAsText(const ShowArgs& args) {
     return readNumber("ShowTextCodes", stored) && stored != 0;
 }
 
-void fillBook(RecordBook& book, const std::string& input) {
-    if (looksLikeDatabase(input)) {
-        loadDatabase(book, input);
-        return;
-    }
-    checkLogsReadable({input});
-    const LogReadTotals totals = readLogs(book, {input}, ReadRange{});
-    if (totals.refusedValues > 0) {
-        printError((input == "-" ? std::string("standard input") : input) + ": " +
-                   groupThousands(static_cast<unsigned long long>(totals.refusedValues)) +
-                   " values could not be kept (string table full)");
-    }
-}
-
 }  // namespace
 
 CLI::App* addShowCommand(CLI::App& app, ShowArgs& a) {
@@ -104,7 +90,7 @@ void runShow(const ShowArgs& a) {
     showTextCodes = codesShownAsText(a);
 
     RecordBook& book = bookForThisRun();
-    fillBook(book, a.input);
+    fillBookFromInput(book, a.input);
     std::optional<ViewType> type;
     if (const auto word = givenValue(a.typeOption, a.type)) {
         type = viewTypeFromWord(*word);

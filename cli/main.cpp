@@ -11,6 +11,7 @@
 #include "cli/CliError.h"
 #include "cli/CliMessages.h"
 #include "cli/ReadCommand.h"
+#include "cli/ReportCommand.h"
 #include "cli/ShowCommand.h"
 #include "cli/ViewsCommand.h"
 
@@ -27,13 +28,14 @@ const char* const Footer =
     "  trawlex-cli read access.log --db site.twx\n"
     "  trawlex-cli read --append access.log.1.gz --db site.twx\n"
     "  trawlex-cli show site.twx --view \"File Summary\" --format csv\n"
-    "  trawlex-cli views site.twx";
+    "  trawlex-cli views site.twx\n"
+    "  trawlex-cli report site.twx -o report.html";
 
 // CLI11 reports a wrong command line in its own words over two lines; this
 // program keeps to one line and names the command whose help explains it.
 int usageFailure(const CLI::App& app, const CLI::ParseError& error) {
     if (app.get_subcommands().empty() && dynamic_cast<const CLI::RequiredError*>(&error)) {
-        printError("a command is required: read, show or views (see '" + app.get_name() + " --help')");
+        printError("a command is required: read, show, views or report (see '" + app.get_name() + " --help')");
         return ExitUsage;
     }
     std::string help = app.get_name();
@@ -61,23 +63,39 @@ bool firstWordIsWrong(const CLI::App& app, int argc, char** argv) {
     }
     const std::string help = "see '" + app.get_name() + " --help'";
     if (first.rfind('-', 0) == 0) {
-        printError("unknown option '" + first + "' (options follow the command: read, show or views; " + help + ")");
+        printError("unknown option '" + first + "' (options follow the command: read, show, views or report; " + help + ")");
     } else {
-        printError("unknown command '" + first + "' (commands: read, show, views; " + help + ")");
+        printError("unknown command '" + first + "' (commands: read, show, views, report; " + help + ")");
     }
     return true;
 }
 
-int run(CLI::App* read, const ReadArgs& readArgs, CLI::App* show, const ShowArgs& showArgs, CLI::App* views,
-        const ViewsArgs& viewsArgs) {
+struct Commands {
+    CLI::App* read;
+    const ReadArgs& readArgs;
+    CLI::App* show;
+    const ShowArgs& showArgs;
+    CLI::App* views;
+    const ViewsArgs& viewsArgs;
+    CLI::App* report;
+    const ReportArgs& reportArgs;
+};
+
+void runParsed(const Commands& c) {
+    if (c.read->parsed()) {
+        runRead(c.readArgs);
+    } else if (c.show->parsed()) {
+        runShow(c.showArgs);
+    } else if (c.views->parsed()) {
+        runViews(c.viewsArgs);
+    } else if (c.report->parsed()) {
+        runReport(c.reportArgs);
+    }
+}
+
+int run(const Commands& commands) {
     try {
-        if (read->parsed()) {
-            runRead(readArgs);
-        } else if (show->parsed()) {
-            runShow(showArgs);
-        } else if (views->parsed()) {
-            runViews(viewsArgs);
-        }
+        runParsed(commands);
         return ExitSuccess;
     } catch (const CliError& error) {
         printError(error.what());
@@ -105,9 +123,11 @@ int main(int argc, char** argv) {
     ReadArgs readArgs;
     ShowArgs showArgs;
     ViewsArgs viewsArgs;
+    ReportArgs reportArgs;
     CLI::App* read = addReadCommand(app, readArgs);
     CLI::App* show = addShowCommand(app, showArgs);
     CLI::App* views = addViewsCommand(app, viewsArgs);
+    CLI::App* report = addReportCommand(app, reportArgs);
     app.footer(Footer);  // set after the commands, which would inherit it
 
     if (firstWordIsWrong(app, argc, argv)) {
@@ -124,5 +144,5 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& error) {
         return usageFailure(app, error);
     }
-    return run(read, readArgs, show, showArgs, views, viewsArgs);
+    return run({read, readArgs, show, showArgs, views, viewsArgs, report, reportArgs});
 }

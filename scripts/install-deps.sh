@@ -13,6 +13,7 @@ packages=(
   xvfb xauth
   python3
   desktop-file-utils groff-base man-db dpkg-dev binutils
+  chromium libxml2-utils
 )
 if [ "${1:-}" = "--with-bench" ]; then
   packages+=(goaccess time)

@@ -1,0 +1,119 @@
+#include "cli/ReportCommand.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "book/RecordBook.h"
+#include "cli/BookInput.h"
+#include "cli/CliError.h"
+#include "cli/CommandLine.h"
+#include "cli/HtmlReport.h"
+#include "cli/ViewChoice.h"
+#include "shell/Options.h"
+
+namespace trawlex::cli {
+
+namespace {
+
+// The views named on the command line, each looked for in every type.
+std::vector<ReportView> namedViews(RecordBook& book, const ReportArgs& a) {
+    std::vector<ReportView> views;
+    for (const std::string& name : a.views) {
+        try {
+            chooseView(book, std::nullopt, name);
+        } catch (const CliError& error) {
+            if (error.status != ExitBadInput) throw;
+            throw inputError(a.input + ": " + error.what());
+        }
+        views.push_back({book.currentViewType, book.currentView->name});
+    }
+    return views;
+}
+
+std::string reportName(const std::string& input) {
+    if (input == "-") return "standard input";
+    return std::filesystem::path(input).filename().string();
+}
+
+// The page is written beside its place and renamed into it, so a failed
+// write never leaves half a report where a whole one was.
+void writeFileWhole(const std::string& path, const std::string& text) {
+    if (path == "-") {
+        std::cout << text;
+        std::cout.flush();
+        if (!std::cout) throw inputError("standard output: write error");
+        return;
+    }
+    const std::string temporary = path + ".tmp-report";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            throw fileError(path, "cannot write the report");
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    if (error) {
+        std::filesystem::remove(temporary, error);
+        throw fileError(path, "cannot write the report");
+    }
+}
+
+}  // namespace
+
+CLI::App* addReportCommand(CLI::App& app, ReportArgs& a) {
+    CLI::App* report = app.add_subcommand("report", "Write a self-contained HTML report of a database or a log");
+    report->add_option("input", a.input, "Database (.twx) or access log to read first ('-' for standard input)")
+        ->required()
+        ->type_name("DB|LOG");
+    report->add_option("-o,--output", a.output, "The HTML file to write ('-' for standard output)")
+        ->required()
+        ->type_name("FILE");
+    report->add_option("--view", a.views,
+                       "A view to show (repeat for more; default: every summary and visits view)")
+        ->type_name("NAME")
+        ->allow_extra_args(false);
+    a.filterOption =
+        report->add_option("--filter", a.filter, "Filter set to apply (default: the current one)")->type_name("NAME");
+    report->add_option("--rows", a.rows, "At most N rows in each table")
+        ->check(CLI::Range(std::size_t{1}, std::size_t{1000000}))
+        ->type_name("N")
+        ->capture_default_str();
+    addSettingsOptions(*report, a.settings);
+    report->footer(
+        "Examples:\n"
+        "  trawlex-cli report site.twx -o report.html\n"
+        "  trawlex-cli report access.log -o report.html --rows 20\n"
+        "  trawlex-cli report site.twx -o pages.html --view \"File Summary\" --view \"Entry Pages\"");
+    return report;
+}
+
+void runReport(const ReportArgs& a) {
+    applySettingsOverrides(a.settings);
+    RecordBook& book = bookForThisRun();
+    fillBookFromInput(book, a.input);
+    if (const auto filter = givenValue(a.filterOption, a.filter)) {
+        try {
+            chooseFilter(book, *filter);
+        } catch (const CliError& error) {
+            if (error.status != ExitBadInput) throw;
+            throw inputError(a.input + ": " + error.what());
+        }
+    }
+    ReportContent content;
+    content.databaseName = reportName(a.input);
+    content.views = a.views.empty() ? defaultReportViews(book) : namedViews(book, a);
+    content.rows = a.rows;
+    content.dateOrder = options().dateFormat;
+
+    std::ostringstream page;
+    writeHtmlReport(page, book, content);
+    writeFileWhole(a.output, page.str());
+}
+
+}  // namespace trawlex::cli
