@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "cli/ChartCommand.h"
 #include "cli/CliError.h"
 #include "cli/CliMessages.h"
 #include "cli/ReadCommand.h"
@@ -29,13 +30,14 @@ const char* const Footer =
     "  trawlex-cli read --append access.log.1.gz --db site.twx\n"
     "  trawlex-cli show site.twx --view \"File Summary\" --format csv\n"
     "  trawlex-cli views site.twx\n"
-    "  trawlex-cli report site.twx -o report.html";
+    "  trawlex-cli report site.twx -o report.html\n"
+    "  trawlex-cli chart site.twx --view \"File Summary\" --first 20 -o top-files.png";
 
 // CLI11 reports a wrong command line in its own words over two lines; this
 // program keeps to one line and names the command whose help explains it.
 int usageFailure(const CLI::App& app, const CLI::ParseError& error) {
     if (app.get_subcommands().empty() && dynamic_cast<const CLI::RequiredError*>(&error)) {
-        printError("a command is required: read, show, views or report (see '" + app.get_name() + " --help')");
+        printError("a command is required: read, show, views, report or chart (see '" + app.get_name() + " --help')");
         return ExitUsage;
     }
     std::string help = app.get_name();
@@ -63,9 +65,9 @@ bool firstWordIsWrong(const CLI::App& app, int argc, char** argv) {
     }
     const std::string help = "see '" + app.get_name() + " --help'";
     if (first.rfind('-', 0) == 0) {
-        printError("unknown option '" + first + "' (options follow the command: read, show, views or report; " + help + ")");
+        printError("unknown option '" + first + "' (options follow the command: read, show, views, report or chart; " + help + ")");
     } else {
-        printError("unknown command '" + first + "' (commands: read, show, views, report; " + help + ")");
+        printError("unknown command '" + first + "' (commands: read, show, views, report, chart; " + help + ")");
     }
     return true;
 }
@@ -79,6 +81,8 @@ struct Commands {
     const ViewsArgs& viewsArgs;
     CLI::App* report;
     const ReportArgs& reportArgs;
+    CLI::App* chart;
+    const ChartArgs& chartArgs;
 };
 
 void runParsed(const Commands& c) {
@@ -90,6 +94,8 @@ void runParsed(const Commands& c) {
         runViews(c.viewsArgs);
     } else if (c.report->parsed()) {
         runReport(c.reportArgs);
+    } else if (c.chart->parsed()) {
+        runChart(c.chartArgs);
     }
 }
 
@@ -124,10 +130,12 @@ int main(int argc, char** argv) {
     ShowArgs showArgs;
     ViewsArgs viewsArgs;
     ReportArgs reportArgs;
+    ChartArgs chartArgs;
     CLI::App* read = addReadCommand(app, readArgs);
     CLI::App* show = addShowCommand(app, showArgs);
     CLI::App* views = addViewsCommand(app, viewsArgs);
     CLI::App* report = addReportCommand(app, reportArgs);
+    CLI::App* chart = addChartCommand(app, chartArgs);
     app.footer(Footer);  // set after the commands, which would inherit it
 
     if (firstWordIsWrong(app, argc, argv)) {
@@ -144,5 +152,5 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& error) {
         return usageFailure(app, error);
     }
-    return run({read, readArgs, show, showArgs, views, viewsArgs, report, reportArgs});
+    return run({read, readArgs, show, showArgs, views, viewsArgs, report, reportArgs, chart, chartArgs});
 }

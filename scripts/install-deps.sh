@@ -7,6 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   libwxgtk3.2-dev
   zlib1g-dev
+  libcairo2-dev fonts-dejavu-core libexpat1-dev
   libcli11-dev
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
