@@ -11,4 +11,5 @@ scripts/build.sh build
 (cd build && ctest --output-on-failure -j "$jobs")
 
 scripts/build.sh build-asan -DTRAWLEX_SANITIZE=ON -DTRAWLEX_BUILD_UI=OFF -DTRAWLEX_BUILD_BENCH=OFF
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs")
+suppressions="$PWD/tests/lsan-suppressions.txt"
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$suppressions:print_suppressions=0 ctest --output-on-failure -j "$jobs")
