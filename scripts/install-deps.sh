@@ -13,7 +13,7 @@ packages=(
   libbenchmark-dev
   xvfb xauth
   python3
-  desktop-file-utils groff-base man-db dpkg-dev binutils
+  desktop-file-utils groff-base man-db dpkg-dev binutils file
   chromium libxml2-utils
 )
 if [ "${1:-}" = "--with-bench" ]; then

@@ -63,13 +63,36 @@ def usage(program, command):
     return line.split(None, 2)[2]
 
 
+def value_parts(value):
+    """The value's name, choices and default from the help's NAME:TYPE=default
+    or NAME:{a,b}=default form."""
+    name, _, kind = value.partition(":")
+    default = ""
+    tail = kind.rsplit("}", 1)[-1] if "{" in kind else kind
+    if "=" in tail:
+        default = tail.rsplit("=", 1)[1]
+    elif "=" in name:
+        name, default = name.split("=", 1)
+    choices = kind[kind.index("{") + 1:kind.index("}")].split(",") if "{" in kind and "}" in kind else []
+    return name, choices, default
+
+
 def entry(spec, description):
     words = spec.split()
     names = ", ".join(f"\\fB{roff(name)}\\fR" for name in words[0].split(","))
     rest = [w for w in words[1:] if w != "REQUIRED"]
-    value = (" \\fI" + roff(" ".join(rest)) + "\\fR") if rest else ""
-    note = " Required." if "REQUIRED" in words[1:] else ""
-    return f".TP\n{names}{value}\n{roff(sentence(description))}{note}\n"
+    text = sentence(description)
+    value = ""
+    if rest:
+        name, choices, default = value_parts(" ".join(rest))
+        value = " \\fI" + roff(name) + "\\fR"
+        if choices:
+            text += " One of: " + ", ".join(choices) + "."
+        if default:
+            text += f" Default: {default}."
+    if "REQUIRED" in words[1:]:
+        text += " Required."
+    return f".TP\n{names}{value}\n{roff(text)}\n"
 
 
 def long_names(spec):
@@ -110,8 +133,9 @@ def main():
             section = [f'.SS "{roff(usage(program, command))}"\n', roff(sentence(summary)) + "\n"]
             section += [entry(spec, description) for spec, description, _ in own]
             lines[settings:settings] = section
-            synopsis_end = next(i for i, line in enumerate(lines) if line.startswith(".SH DESCRIPTION"))
-            lines[synopsis_end:synopsis_end] = [".br\n", f".B trawlex\\-cli\n{roff(usage(program, command))}\n"]
+            # The new command's usage goes before the synopsis line of --help and --version.
+            general = next(i for i, line in enumerate(lines) if "\\-\\-version" in line) - 1
+            lines[general:general] = [f".B trawlex\\-cli\n{roff(usage(program, command))}\n", ".br\n"]
             continue
         end = section_bounds(lines, heading)
         missing = [entry(s, d) for s, d, group in own
