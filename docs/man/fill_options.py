@@ -78,7 +78,8 @@ def value_parts(value):
 
 
 def entry(spec, description):
-    words = spec.split()
+    # The help's notes on options that exclude or need each other are not part of the value.
+    words = re.split(r" (?:Excludes|Needs):", spec)[0].split()
     names = ", ".join(f"\\fB{roff(name)}\\fR" for name in words[0].split(","))
     rest = [w for w in words[1:] if w != "REQUIRED"]
     text = sentence(description)

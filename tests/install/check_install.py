@@ -177,6 +177,7 @@ def check_completion(prefix, database, tmp):
          {r"File\ Summary", r"Domain\ Referrer\ Summary", r"Domain\ Summary\ by\ File"}),
         (["trawlex-cli", "show", "site.twx", "--view", "Entry"], {r"Entry\ Pages"}),
         (["trawlex-cli", "show", "site.twx", "--filter", ""], {"General"}),
+        (["trawlex-cli", "show", "site.twx", "--reverse", "--for"], {"--format"}),
         (["trawlex-cli", "views", ""], {"site.twx", "old"}),
         (["trawlex-cli", "read", "access.log", "--db", ""], {"site.twx", "old"}),
         (["trawlex-cli", "read", ""], {"site.twx", "old", "access.log"}),
