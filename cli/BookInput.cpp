@@ -139,6 +139,21 @@ void loadDatabase(RecordBook& book, const std::string& path) {
     }
 }
 
+void saveDatabase(const RecordBook& book, const std::string& path) {
+    ProgressBar status(ProgressBar::terminalWanted());
+    status.message("Saving " + path + "...");
+    try {
+        saveBook(book, path);
+    } catch (const std::runtime_error& error) {
+        std::string reason = error.what();
+        const std::string prefix = "Could not save " + path + ": ";
+        if (reason.rfind(prefix, 0) == 0) {
+            reason = reason.substr(prefix.size());
+        }
+        throw fileError(path, "cannot write database file (" + reason + ")");
+    }
+}
+
 void checkLogsReadable(const std::vector<std::string>& paths) {
     bool standardInputSeen = false;
     for (const std::string& path : paths) {

@@ -33,6 +33,11 @@ void checkReplaceable(const std::string& path);
 // it is missing, unreadable or damaged.
 void loadDatabase(RecordBook& book, const std::string& path);
 
+// Writes the book to the file atomically (a new file renamed into place), with
+// a status line while standard error is a terminal. Throws CliError (exit 2)
+// when it cannot be written; the old file is then left as it was.
+void saveDatabase(const RecordBook& book, const std::string& path);
+
 // Throws CliError when a log cannot be opened, before anything is read.
 void checkLogsReadable(const std::vector<std::string>& paths);
 

@@ -4,16 +4,48 @@
 
 #include "book/RecordBook.h"
 #include "core/TextHelpers.h"
+#include "shell/Options.h"
 
 namespace trawlex::cli {
 
-std::vector<std::string> totalsRow(const std::vector<RowPtr>& rows, const std::vector<ColumnId>& columns) {
+namespace {
+
+enum class Measure { None, Whole, Real };
+
+// Which columns carry numbers, and of which kind. Order is a rank and Code a
+// code: neither adds up to a total.
+Measure measureOf(ColumnId column) {
+    switch (column) {
+        case ColumnId::Bytes:
+        case ColumnId::Hits:
+        case ColumnId::Order:
+        case ColumnId::MonthlyAvHits:
+        case ColumnId::DailyAvHits: return Measure::Whole;
+        case ColumnId::MonthlyAvKBytes:
+        case ColumnId::DailyAvKBytes:
+        case ColumnId::TotalKBytes: return Measure::Real;
+        default: return Measure::None;
+    }
+}
+
+bool summed(ColumnId column) {
+    return column != ColumnId::Order && column != ColumnId::Code && measureOf(column) != Measure::None;
+}
+
+std::vector<double> columnSums(const std::vector<RowPtr>& rows, const std::vector<ColumnId>& columns) {
     std::vector<double> sums(columns.size(), 0.0);
     for (const RowPtr& row : rows) {
         for (std::size_t i = 0; i < columns.size(); ++i) {
             sums[i] += row->columnValue(columns[i]);
         }
     }
+    return sums;
+}
+
+}  // namespace
+
+std::vector<std::string> totalsRow(const std::vector<RowPtr>& rows, const std::vector<ColumnId>& columns) {
+    const std::vector<double> sums = columnSums(rows, columns);
     std::vector<std::string> texts(columns.size());
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const bool counted = columns[i] != ColumnId::Order && columns[i] != ColumnId::Code;
@@ -24,6 +56,35 @@ std::vector<std::string> totalsRow(const std::vector<RowPtr>& rows, const std::v
     return texts;
 }
 
+std::vector<CellValue> totalValues(const std::vector<RowPtr>& rows, const std::vector<ColumnId>& columns) {
+    const std::vector<double> sums = columnSums(rows, columns);
+    std::vector<CellValue> values(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (!summed(columns[i])) {
+            continue;
+        }
+        values[i] = measureOf(columns[i]) == Measure::Whole ? CellValue::ofInteger(static_cast<long long>(sums[i]))
+                                                            : CellValue::ofReal(sums[i]);
+    }
+    return values;
+}
+
+CellValue cellValue(const ViewRecord& row, ColumnId column, std::string& scratch) {
+    if (column == ColumnId::Date) {
+        scratch = row.timestamp().format(YearShort | MonthNumber | DayNumber | TimeAll, options().dateFormat);
+        return CellValue::ofText(scratch);
+    }
+    if (column == ColumnId::Code) {
+        return showTextCodes ? CellValue::ofText(row.codeText()) : CellValue::ofInteger(row.code());
+    }
+    switch (measureOf(column)) {
+        case Measure::Whole: return CellValue::ofInteger(row.columnInteger(column));
+        case Measure::Real: return CellValue::ofReal(row.columnValue(column));
+        case Measure::None: break;
+    }
+    return CellValue::ofText(row.columnText(column));
+}
+
 BookRows::BookRows(const RecordBook& book, std::size_t limit)
     : rows(book.rows),
       columns(book.currentView ? book.currentView->columns : std::vector<ColumnId>{}),
@@ -31,6 +92,7 @@ BookRows::BookRows(const RecordBook& book, std::size_t limit)
       hasTotals(book.currentViewType != ViewType::TotalSummary) {
     if (hasTotals) {
         totalTexts = totalsRow(rows, columns);
+        totalNumbers = cli::totalValues(rows, columns);
     }
 }
 
@@ -46,6 +108,10 @@ bool BookRows::rightAligned(std::size_t column) const {
 
 const std::string& BookRows::cell(std::size_t row, std::size_t column) const {
     return rows[row]->columnText(columns[column]);
+}
+
+CellValue BookRows::value(std::size_t row, std::size_t column) const {
+    return cellValue(*rows[row], columns[column], scratch);
 }
 
 }  // namespace trawlex::cli

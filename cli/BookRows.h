@@ -19,6 +19,15 @@ namespace trawlex::cli {
 // Per column, the sum of the rows' values, grouped and rounded to a whole
 // number; empty where the sum is zero and for the Order and Code columns.
 std::vector<std::string> totalsRow(const std::vector<RowPtr>& rows, const std::vector<ColumnId>& columns);
+// The same sums as numbers: whole for counts, real for kilobytes, zero kept;
+// an empty text for the Order and Code columns and for every text column.
+std::vector<CellValue> totalValues(const std::vector<RowPtr>& rows, const std::vector<ColumnId>& columns);
+
+// A row's cell for a program: counts, bytes and (unless shown as texts)
+// codes as whole numbers, kilobytes as reals, the rest as the list's text.
+// The date is formatted into `scratch`, not into the run-long text pool, so
+// that writing a million rows does not keep a million date texts.
+CellValue cellValue(const ViewRecord& row, ColumnId column, std::string& scratch);
 
 class BookRows : public RowSource {
 public:
@@ -31,7 +40,9 @@ public:
     bool rightAligned(std::size_t column) const override;
     std::size_t rowCount() const override { return shown; }
     const std::string& cell(std::size_t row, std::size_t column) const override;
+    CellValue value(std::size_t row, std::size_t column) const override;
     const std::vector<std::string>* totals() const override { return hasTotals ? &totalTexts : nullptr; }
+    const std::vector<CellValue>* totalValues() const override { return hasTotals ? &totalNumbers : nullptr; }
 
 private:
     const std::vector<RowPtr>& rows;
@@ -39,6 +50,8 @@ private:
     std::size_t shown;
     bool hasTotals;
     std::vector<std::string> totalTexts;
+    std::vector<CellValue> totalNumbers;
+    mutable std::string scratch;
 };
 
 }  // namespace trawlex::cli

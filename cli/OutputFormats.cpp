@@ -1,6 +1,9 @@
 #include "cli/OutputFormats.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <system_error>
 
 #include "cli/TextEscaping.h"
 
@@ -20,6 +23,9 @@ public:
     std::string& text() { return pending; }
     void endLine() {
         pending += '\n';
+        flushWhenFull();
+    }
+    void flushWhenFull() {
         if (pending.size() >= 1 << 16) {
             flush();
         }
@@ -131,38 +137,84 @@ private:
     std::vector<std::size_t> widths;
 };
 
-template <typename CellAt>
-void writeDelimitedLine(Buffer& buffer, std::size_t columns, OutputFormat format, CellAt cellAt) {
+// Whole numbers as digits, reals as decimals, texts escaped by `text`.
+template <typename TextField>
+void appendValue(std::string& out, const CellValue& value, TextField text) {
+    switch (value.kind) {
+        case CellValue::Kind::Integer: {
+            char digits[24];
+            const auto result = std::to_chars(digits, digits + sizeof digits, value.integer);
+            out.append(digits, result.ptr);
+            break;
+        }
+        case CellValue::Kind::Real: appendDecimal(out, value.real); break;
+        case CellValue::Kind::Text: text(out, value.text); break;
+    }
+}
+
+template <typename ValueAt>
+void writeDelimitedLine(Buffer& buffer, std::size_t columns, OutputFormat format, ValueAt valueAt) {
     const char separator = format == OutputFormat::Csv ? ',' : '\t';
     std::string& line = buffer.text();
     for (std::size_t c = 0; c < columns; ++c) {
         if (c > 0) {
             line += separator;
         }
-        line += format == OutputFormat::Csv ? csvField(cellAt(c)) : tsvField(cellAt(c));
+        appendValue(line, valueAt(c), [format](std::string& out, std::string_view text) {
+            out += format == OutputFormat::Csv ? csvField(text) : tsvField(text);
+        });
     }
     buffer.endLine();
 }
 
-template <typename CellAt>
-void writeJsonObject(Buffer& buffer, const RowSource& rows, bool first, CellAt cellAt) {
-    std::string& text = buffer.text();
-    text += first ? "\n  {" : ",\n  {";
+void appendJsonText(std::string& out, std::string_view text) { appendJsonString(out, text); }
+
+// One object keyed by heading; a totals row leaves out the columns without a
+// total.
+template <typename ValueAt>
+void appendJsonObject(std::string& text, const RowSource& rows, bool skipEmpty, ValueAt valueAt) {
+    text += '{';
+    bool first = true;
     for (std::size_t c = 0; c < rows.columnCount(); ++c) {
-        if (c > 0) {
+        const CellValue value = valueAt(c);
+        if (skipEmpty && value.kind == CellValue::Kind::Text && value.text.empty()) {
+            continue;
+        }
+        if (!first) {
             text += ", ";
         }
+        first = false;
         appendJsonString(text, rows.heading(c));
         text += ": ";
-        appendJsonString(text, cellAt(c));
+        appendValue(text, value, appendJsonText);
     }
     text += '}';
-    if (text.size() >= 1 << 16) {
-        buffer.flush();
-    }
 }
 
 }  // namespace
+
+void appendDecimal(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out += '0';
+        return;
+    }
+    char digits[64];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 3);
+    std::string_view text(digits, static_cast<std::size_t>(result.ptr - digits));
+    if (result.ec != std::errc()) {
+        text = "0";
+    }
+    if (text.find('.') != std::string_view::npos) {
+        text.remove_suffix(text.size() - 1 - text.find_last_not_of('0'));
+        if (text.back() == '.') {
+            text.remove_suffix(1);
+        }
+    }
+    if (text == "-0") {
+        text = "0";
+    }
+    out += text;
+}
 
 bool parseOutputFormat(std::string_view name, OutputFormat& format) {
     if (name == "table") {
@@ -173,6 +225,8 @@ bool parseOutputFormat(std::string_view name, OutputFormat& format) {
         format = OutputFormat::Tsv;
     } else if (name == "json") {
         format = OutputFormat::Json;
+    } else if (name == "jsonl") {
+        format = OutputFormat::JsonLines;
     } else {
         return false;
     }
@@ -184,30 +238,38 @@ void writeTable(std::ostream& out, const RowSource& rows) { TableWriter(out, row
 void writeDelimited(std::ostream& out, const RowSource& rows, OutputFormat format, bool withTotals) {
     Buffer buffer(out);
     const std::size_t columns = rows.columnCount();
-    writeDelimitedLine(buffer, columns, format, [&](std::size_t c) -> const std::string& { return rows.heading(c); });
+    writeDelimitedLine(buffer, columns, format, [&](std::size_t c) { return CellValue::ofText(rows.heading(c)); });
     for (std::size_t r = 0; r < rows.rowCount(); ++r) {
-        writeDelimitedLine(buffer, columns, format,
-                           [&](std::size_t c) -> const std::string& { return rows.cell(r, c); });
+        writeDelimitedLine(buffer, columns, format, [&](std::size_t c) { return rows.value(r, c); });
     }
-    if (const auto* totals = rows.totals(); withTotals && totals) {
-        writeDelimitedLine(buffer, columns, format, [&](std::size_t c) -> const std::string& { return (*totals)[c]; });
+    if (const auto* totals = rows.totalValues(); withTotals && totals) {
+        writeDelimitedLine(buffer, columns, format, [&](std::size_t c) { return (*totals)[c]; });
     }
 }
 
-void writeJson(std::ostream& out, const RowSource& rows, bool withTotals) {
+void writeJson(std::ostream& out, const RowSource& rows) {
     Buffer buffer(out);
-    buffer.text() += '[';
-    bool first = true;
+    buffer.text() += "{\n  \"rows\": [";
     for (std::size_t r = 0; r < rows.rowCount(); ++r) {
-        writeJsonObject(buffer, rows, first, [&](std::size_t c) -> const std::string& { return rows.cell(r, c); });
-        first = false;
+        buffer.text() += r == 0 ? "\n    " : ",\n    ";
+        appendJsonObject(buffer.text(), rows, false, [&](std::size_t c) { return rows.value(r, c); });
+        buffer.flushWhenFull();
     }
-    if (const auto* totals = rows.totals(); withTotals && totals) {
-        writeJsonObject(buffer, rows, first, [&](std::size_t c) -> const std::string& { return (*totals)[c]; });
-        first = false;
+    buffer.text() += rows.rowCount() == 0 ? "]" : "\n  ]";
+    if (const auto* totals = rows.totalValues()) {
+        buffer.text() += ",\n  \"totals\": ";
+        appendJsonObject(buffer.text(), rows, true, [&](std::size_t c) { return (*totals)[c]; });
     }
-    buffer.text() += first ? "]" : "\n]";
+    buffer.text() += "\n}";
     buffer.endLine();
+}
+
+void writeJsonLines(std::ostream& out, const RowSource& rows) {
+    Buffer buffer(out);
+    for (std::size_t r = 0; r < rows.rowCount(); ++r) {
+        appendJsonObject(buffer.text(), rows, false, [&](std::size_t c) { return rows.value(r, c); });
+        buffer.endLine();
+    }
 }
 
 void writeRows(std::ostream& out, const RowSource& rows, OutputFormat format, bool withTotals) {
@@ -220,7 +282,10 @@ void writeRows(std::ostream& out, const RowSource& rows, OutputFormat format, bo
             writeDelimited(out, rows, format, withTotals);
             break;
         case OutputFormat::Json:
-            writeJson(out, rows, withTotals);
+            writeJson(out, rows);
+            break;
+        case OutputFormat::JsonLines:
+            writeJsonLines(out, rows);
             break;
     }
 }

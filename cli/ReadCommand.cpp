@@ -26,9 +26,11 @@ std::string counted(unsigned long long n, const char* one, const char* many) {
 std::string summaryLine(const LogReadTotals& totals, const std::string& database) {
     return "Read " + counted(totals.logs, "log", "logs") + ": " +
            counted(static_cast<unsigned long long>(totals.added), "record", "records") + " added, " +
-           counted(totals.outsideRange, "line", "lines") + " outside the date range, " +
-           counted(totals.refusedValues, "value", "values") + " could not be kept (string table full). Saved " +
-           database + ".";
+           counted(totals.outsideRange, "line", "lines") + " outside the date range" +
+           (totals.refusedValues > 0
+                ? ", " + counted(totals.refusedValues, "value", "values") + " could not be kept (string table full)"
+                : std::string()) +
+           ". Saved " + database + ".";
 }
 
 // The last record held, when appending to a database that has any: the read
@@ -40,20 +42,6 @@ std::optional<DateTime> lastRecordHeld(const RecordBook& book) {
     return book.records.back()->dateTime;
 }
 
-void save(const RecordBook& book, const std::string& path) {
-    ProgressBar status(ProgressBar::terminalWanted());
-    status.message("Saving " + path + "...");
-    try {
-        saveBook(book, path);
-    } catch (const std::runtime_error& error) {
-        std::string reason = error.what();
-        const std::string prefix = "Could not save " + path + ": ";
-        if (reason.rfind(prefix, 0) == 0) {
-            reason = reason.substr(prefix.size());
-        }
-        throw fileError(path, "cannot write database file (" + reason + ")");
-    }
-}
 
 }  // namespace
 
@@ -96,7 +84,7 @@ void runRead(const ReadArgs& a) {
     }
     const ReadRange range = readRange(typed, a.append ? lastRecordHeld(book) : std::nullopt);
     const LogReadTotals totals = readLogs(book, a.logs, range);
-    save(book, a.database);
+    saveDatabase(book, a.database);
     printStatus(summaryLine(totals, a.database));
 }
 

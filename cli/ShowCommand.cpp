@@ -1,5 +1,7 @@
 #include "cli/ShowCommand.h"
 
+#include <CLI/CLI.hpp>
+
 #include <cctype>
 #include <iostream>
 #include <limits>
@@ -11,8 +13,10 @@
 #include "cli/CliMessages.h"
 #include "cli/CommandLine.h"
 #include "cli/OutputFormats.h"
+#include "cli/ValueLists.h"
 #include "cli/ViewChoice.h"
 #include "core/TextHelpers.h"
+#include "shell/Options.h"
 #include "shell/SettingsStore.h"
 #include "views/ViewRecord.h"
 
@@ -20,13 +24,41 @@ namespace trawlex::cli {
 
 namespace {
 
-// The desktop list's "Show HTTP Codes as Text" switch, unless overridden.
-bool codesShownAsText(const ShowArgs& args) {
-    if (args.codesAsTextOption && args.codesAsTextOption->count() > 0) {
+bool given(const CLI::Option* option) { return option && option->count() > 0; }
+
+// The table follows the desktop list's "Show HTTP Codes as Text" switch;
+// programs get numbers unless they ask for texts.
+bool codesShownAsText(const ShowArgs& args, OutputFormat format) {
+    if (given(args.codesAsTextOption)) {
         return args.codesAsText != 0;
+    }
+    if (format != OutputFormat::Table) {
+        return false;
     }
     uint32_t stored = 0;
     return readNumber("ShowTextCodes", stored) && stored != 0;
+}
+
+OutputFormat chosenFormat(const std::string& name) {
+    std::string lower = name;
+    for (char& c : lower) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    OutputFormat format = OutputFormat::Table;
+    if (!parseOutputFormat(lower, format)) {
+        throw usageError("--format: unknown output form '" + name + "'");
+    }
+    return format;
+}
+
+// Names the input in a message about a name it does not hold.
+template <typename Choose>
+void naming(const std::string& input, Choose choose) {
+    try {
+        choose();
+    } catch (const CliError& error) {
+        throw CliError(error.status, input + ": " + error.what());
+    }
 }
 
 }  // namespace
@@ -43,13 +75,13 @@ CLI::App* addShowCommand(CLI::App& app, ShowArgs& a) {
         show->add_option("--view", a.view, "View name (default: the first view of the type)")->type_name("NAME");
     a.filterOption =
         show->add_option("--filter", a.filter, "Filter set to apply (default: the current one)")->type_name("NAME");
-    show->add_option("--sort", a.sortColumns, "Sort by this column first (its heading); repeat for further keys")
+    show->add_option("--sort", a.sortColumns, "Sort by these columns (headings) first; a list or repeated")
         ->allow_extra_args(false)
         ->take_all()
-        ->type_name("COLUMN");
+        ->type_name("COLUMNS");
     show->add_flag("--reverse", a.reverse, "Reverse the sort order");
-    show->add_option("--format", a.format, "Output form: table, csv, tsv or json")
-        ->check(CLI::IsMember({"table", "csv", "tsv", "json"}, CLI::ignore_case))
+    show->add_option("--format", a.format, "Output form: table, csv, tsv, json or jsonl (one object per line)")
+        ->check(CLI::IsMember({"table", "csv", "tsv", "json", "jsonl"}, CLI::ignore_case))
         ->type_name("FORM")
         ->capture_default_str();
     a.limitOption = show->add_option("--limit", a.limit, "Print only the first N rows")
@@ -61,10 +93,11 @@ CLI::App* addShowCommand(CLI::App& app, ShowArgs& a) {
                             },
                             ""))
                         ->type_name("N");
-    show->add_flag("--totals", a.totals, "Add the totals row to csv, tsv and json output (the table always has it)");
+    show->add_flag("--totals", a.totals, "Add the totals row to csv and tsv output (the table always has it, "
+                                         "json names it \"totals\")");
     a.codesAsTextOption = show->add_option("--codes-as-text", a.codesAsText,
-                                           "Show HTTP codes as status texts (1) or numbers (0); default: the "
-                                           "\"Show HTTP Codes as Text\" setting")
+                                           "Show HTTP codes as status texts (1) or numbers (0); default: numbers "
+                                           "in csv, tsv and json, the \"Show HTTP Codes as Text\" setting in tables")
                               ->check(CLI::Range(0, 1).description(""))
                               ->type_name("0|1");
     addSettingsOptions(*show, a.settings);
@@ -73,39 +106,30 @@ CLI::App* addShowCommand(CLI::App& app, ShowArgs& a) {
         "  trawlex-cli show site.twx                         the Total Summary\n"
         "  trawlex-cli show site.twx --type summary          the first summary view\n"
         "  trawlex-cli show site.twx --view \"Entry Pages\" --format csv --totals\n"
-        "  trawlex-cli show access.log --view \"File Summary\" --sort Bytes --limit 10");
+        "  trawlex-cli show access.log --view \"File Summary\" --sort Bytes --limit 10\n"
+        "  trawlex-cli show site.twx --type record --format jsonl > hits.jsonl");
     return show;
 }
 
 void runShow(const ShowArgs& a) {
-    OutputFormat format = OutputFormat::Table;
-    std::string formatName = a.format;
-    for (char& c : formatName) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    if (!parseOutputFormat(formatName, format)) {
-        throw usageError("--format: unknown output form '" + a.format + "'");
-    }
+    const OutputFormat format = chosenFormat(a.format);
     applySettingsOverrides(a.settings);
-    showTextCodes = codesShownAsText(a);
-
-    RecordBook& book = bookForThisRun();
-    fillBookFromInput(book, a.input);
+    showTextCodes = codesShownAsText(a, format);
     std::optional<ViewType> type;
     if (const auto word = givenValue(a.typeOption, a.type)) {
         type = viewTypeFromWord(*word);
     }
-    try {
+    const std::vector<std::string> sortKeys = splitTrimmedList(a.sortColumns);
+
+    RecordBook& book = bookForThisRun();
+    fillBookFromInput(book, a.input);
+    naming(a.input, [&] {
         if (const auto filter = givenValue(a.filterOption, a.filter)) {
             chooseFilter(book, *filter);
         }
         chooseView(book, type, givenValue(a.viewOption, a.view));
-    } catch (const CliError& error) {
-        // A name that is not there is a fault of that input: say which one.
-        if (error.status != ExitBadInput) throw;
-        throw inputError(a.input + ": " + error.what());
-    }
-    applySortKeys(book, a.sortColumns, a.reverse);
+    });
+    applySortKeys(book, sortKeys, a.reverse);
 
     const auto limit = a.limit < 0 ? std::numeric_limits<std::size_t>::max() : static_cast<std::size_t>(a.limit);
     writeRows(std::cout, BookRows(book, limit), format, a.totals);

@@ -34,7 +34,7 @@ std::string nameList(const Items& items, NameOf nameOf) {
 }
 
 // The first view named exactly so, else the first whose name differs only in case.
-ViewPtr findViewNamed(const std::vector<ViewPtr>& views, const std::string& name) {
+ViewPtr findIn(const std::vector<ViewPtr>& views, const std::string& name) {
     if (ViewPtr exact = RecordBook::findView(views, name)) {
         return exact;
     }
@@ -44,6 +44,30 @@ ViewPtr findViewNamed(const std::vector<ViewPtr>& views, const std::string& name
         }
     }
     return nullptr;
+}
+
+std::string headingList(const std::vector<ColumnId>& columns) {
+    return nameList(columns, [](ColumnId c) { return columnInfo(c).heading; });
+}
+
+ColumnId columnOfView(const ViewDetails& view, const std::string& heading) {
+    for (ColumnId column : view.columns) {
+        if (compareNoCase(columnInfo(column).heading, heading) == 0) {
+            return column;
+        }
+    }
+    throw usageError("--sort: '" + heading + "' is not a column of the view '" + view.name +
+                     "' (columns: " + headingList(view.columns) + ")");
+}
+
+}  // namespace
+
+ViewPtr findViewNamed(const RecordBook& book, ViewType type, const std::string& name) {
+    return findIn(viewsOf(book, type), name);
+}
+
+std::string viewNames(const RecordBook& book, ViewType type) {
+    return nameList(viewsOf(book, type), [](const ViewPtr& v) { return v->name; });
 }
 
 std::string allViewNames(const RecordBook& book) {
@@ -56,17 +80,39 @@ std::string allViewNames(const RecordBook& book) {
     return list.empty() ? "(none)" : list;
 }
 
-ColumnId columnOfView(const ViewDetails& view, const std::string& heading) {
-    for (ColumnId column : view.columns) {
-        if (compareNoCase(columnInfo(column).heading, heading) == 0) {
-            return column;
+std::vector<ColumnId> columnsForType(ViewType type, const std::vector<std::string>& headings) {
+    std::vector<ColumnId> offered;
+    availableColumns(type, offered);
+    std::vector<ColumnId> columns;
+    for (const std::string& heading : headings) {
+        const auto found = std::find_if(offered.begin(), offered.end(), [&](ColumnId c) {
+            return compareNoCase(columnInfo(c).heading, heading) == 0;
+        });
+        if (found == offered.end()) {
+            bool exists = false;
+            for (uint32_t c = 0; c < ColumnCount; ++c) {
+                exists = exists || compareNoCase(columnInfo(static_cast<ColumnId>(c)).heading, heading) == 0;
+            }
+            throw usageError("--columns: " + std::string(exists ? "a " + lowerTypeName(type) + " view cannot show '"
+                                                                : "no column is called '") +
+                             heading + "' (" + lowerTypeName(type) + " views offer: " + headingList(offered) + ")");
+        }
+        if (std::find(columns.begin(), columns.end(), *found) == columns.end()) {
+            columns.push_back(*found);
         }
     }
-    throw usageError("--sort: '" + heading + "' is not a column of the view '" + view.name +
-                     "' (columns: " + nameList(view.columns, [](ColumnId c) { return columnInfo(c).heading; }) + ")");
+    if (columns.empty()) {
+        throw usageError("--columns: no column given (" + lowerTypeName(type) +
+                         " views offer: " + headingList(offered) + ")");
+    }
+    return columns;
 }
 
-}  // namespace
+void showAdHocView(RecordBook& book, ViewType type, ViewPtr view) {
+    auto& list = book.viewsByType[static_cast<std::size_t>(type)];
+    list.insert(list.begin(), view);
+    book.selectView(type, view->name);
+}
 
 const std::vector<std::string>& viewTypeWords() {
     static const std::vector<std::string> words{"record", "summary", "visits", "total"};
@@ -83,7 +129,7 @@ std::optional<ViewType> viewTypeFromWord(std::string_view word) {
     return std::nullopt;
 }
 
-void chooseFilter(RecordBook& book, const std::string& name) {
+FilterPtr findFilterSet(const RecordBook& book, const std::string& name) {
     int index = book.findFilter(name);
     for (std::size_t i = 0; index < 0 && i < book.filterSets.size(); ++i) {
         if (compareNoCase(book.filterSets[i]->name, name) == 0) {
@@ -91,10 +137,14 @@ void chooseFilter(RecordBook& book, const std::string& name) {
         }
     }
     if (index < 0) {
-        throw inputError("no filter set named '" + name +
+        throw usageError("no filter set named '" + name +
                          "'; filter sets: " + nameList(book.filterSets, [](const FilterPtr& f) { return f->name; }));
     }
-    book.selectFilter(book.filterSets[static_cast<std::size_t>(index)]->name);
+    return book.filterSets[static_cast<std::size_t>(index)];
+}
+
+void chooseFilter(RecordBook& book, const std::string& name) {
+    book.selectFilter(findFilterSet(book, name)->name);
     book.applyFilter();
 }
 
@@ -107,25 +157,30 @@ void chooseView(RecordBook& book, std::optional<ViewType> type, const std::optio
         if (views.empty()) {
             throw inputError("the database holds no " + lowerTypeName(*type) + " views");
         }
-        ViewPtr view = name ? findViewNamed(views, *name) : views.front();
+        ViewPtr view = name ? findIn(views, *name) : views.front();
         if (!view) {
-            throw inputError("no " + lowerTypeName(*type) + " view named '" + *name +
-                             "'; views: " + nameList(views, [](const ViewPtr& v) { return v->name; }));
+            throw usageError("no " + lowerTypeName(*type) + " view named '" + *name +
+                             "'; views: " + viewNames(book, *type));
         }
         book.selectView(*type, view->name);
         return;
     }
     for (ViewType each : AllTypes) {
-        if (ViewPtr view = findViewNamed(viewsOf(book, each), *name)) {
+        if (ViewPtr view = findIn(viewsOf(book, each), *name)) {
             book.selectView(each, view->name);
             return;
         }
     }
-    throw inputError("no view named '" + *name + "'; views: " + allViewNames(book));
+    throw usageError("no view named '" + *name + "'; views: " + allViewNames(book));
 }
 
 void applySortKeys(RecordBook& book, const std::vector<std::string>& headings, bool reverse) {
-    ViewDetails& view = *book.currentView;
+    if (putSortKeysFirst(*book.currentView, headings, reverse)) {
+        book.sortRows();
+    }
+}
+
+bool putSortKeysFirst(ViewDetails& view, const std::vector<std::string>& headings, bool reverse) {
     std::vector<ColumnId> front;
     for (const std::string& heading : headings) {
         const ColumnId column = columnOfView(view, heading);
@@ -134,7 +189,7 @@ void applySortKeys(RecordBook& book, const std::vector<std::string>& headings, b
         }
     }
     if (front.empty() && !reverse) {
-        return;
+        return false;
     }
     std::vector<ColumnId> order = front;
     for (ColumnId key : view.sortOrder) {
@@ -144,7 +199,7 @@ void applySortKeys(RecordBook& book, const std::vector<std::string>& headings, b
     }
     view.sortOrder = std::move(order);
     view.reverse = reverse;
-    book.sortRows();
+    return true;
 }
 
 }  // namespace trawlex::cli

@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
   xvfb xauth
-  python3
+  python3 jq
   desktop-file-utils groff-base man-db dpkg-dev binutils file
   chromium libxml2-utils
 )

@@ -73,6 +73,11 @@ void CliSandbox::write(const std::string& name, std::string_view bytes) const {
 std::string CliSandbox::read(const std::string& name) const { return readFile(root / name); }
 
 CliRun CliSandbox::run(const std::vector<std::string>& args, const std::string& stdinPath) const {
+    return runProgram(TRAWLEX_CLI, args, stdinPath);
+}
+
+CliRun CliSandbox::runProgram(const std::string& program, const std::vector<std::string>& args,
+                              const std::string& stdinPath) const {
     const std::string outFile = path("stdout.txt");
     const std::string errFile = path("stderr.txt");
     posix_spawn_file_actions_t actions;
@@ -81,17 +86,18 @@ CliRun CliSandbox::run(const std::vector<std::string>& args, const std::string& 
     posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 
-    std::vector<std::string> argv{TRAWLEX_CLI};
+    std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> env = environmentFor(settingsFolder());
     std::vector<char*> argvPointers = pointers(argv);
     std::vector<char*> envPointers = pointers(env);
 
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, TRAWLEX_CLI, &actions, nullptr, argvPointers.data(), envPointers.data());
+    const int spawned =
+        posix_spawnp(&child, program.c_str(), &actions, nullptr, argvPointers.data(), envPointers.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
-        throw std::runtime_error(std::string("cannot start ") + TRAWLEX_CLI + ": " + std::strerror(spawned));
+        throw std::runtime_error("cannot start " + program + ": " + std::strerror(spawned));
     }
     int waitStatus = 0;
     waitpid(child, &waitStatus, 0);

@@ -32,6 +32,10 @@ public:
     // Runs trawlex-cli with the arguments; standard input comes from the file
     // `stdinPath` (or is empty).
     CliRun run(const std::vector<std::string>& args, const std::string& stdinPath = "") const;
+    // Runs another program (looked for on PATH) the same way: the readers
+    // that take this program's output.
+    CliRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& stdinPath = "") const;
 
 private:
     std::filesystem::path root;

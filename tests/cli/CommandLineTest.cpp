@@ -65,6 +65,11 @@ TEST_F(CommandLine, AWrongCommandLineExitsWithOne) {
         {{"show", db, "--format", "xml"}, "--format"},
         {{"show", db, "--date-format", "3"}, "--date-format"},
         {{"show", db, "--view", "File Summary", "--sort", "Date"}, "'Date' is not a column of the view 'File Summary'"},
+        // A name the database does not hold is a mistake on the command line; the message lists what there is.
+        {{"show", db, "--type", "summary", "--view", "Nope"},
+         db + ": no summary view named 'Nope'; views: File Summary, Domain Referrer Summary, Domain Summary by File"},
+        {{"show", db, "--view", "Nope"}, db + ": no view named 'Nope'; views: Default Records (record), File Summary"},
+        {{"show", db, "--filter", "Nope"}, db + ": no filter set named 'Nope'; filter sets: General"},
         {{"read", log}, "--db is required"},
         {{"read", "-", "-", "--db", out}, "standard input ('-') can be read only once"},
         {{"read", log, "--db", out, "--from", "31/02/04"}, "invalid --from date '31/02/04' (expected dd/mm/yy)"},
@@ -91,10 +96,6 @@ TEST_F(CommandLine, BadInputExitsWithTwoAndNamesTheFile) {
         {{"show", text}, text + ": not a database file"},
         {{"views", fixture("combined.log")}, fixture("combined.log") + ": not a database file"},
         {{"show", db, "--search-engines", engines}, engines + ": cannot open search-engine file"},
-        {{"show", db, "--type", "summary", "--view", "Nope"},
-         db + ": no summary view named 'Nope'; views: File Summary, Domain Referrer Summary, Domain Summary by File"},
-        {{"show", db, "--view", "Nope"}, db + ": no view named 'Nope'; views: Default Records (record), File Summary"},
-        {{"show", db, "--filter", "Nope"}, db + ": no filter set named 'Nope'; filter sets: General"},
     };
     for (const auto& c : cases) {
         expectFailure(sandbox.run(c.args), 2, c.part);
@@ -129,13 +130,16 @@ TEST_F(CommandLine, StoredOptionsApplyAndOverridesAreNeverSaved) {
 
     const CliRun stored = sandbox.run({"show", db, "--type", "record", "--format", "csv", "--limit", "1"});
     EXPECT_EQ(lines(stored.out).at(1).substr(0, 22), "04/01/05-23:50:00,/ind");
-    EXPECT_NE(lines(stored.out).at(1).find(",OK,"), std::string::npos) << stored.out;
+    // Programs get the code as a number whatever the list shows; the table follows the setting.
+    EXPECT_NE(lines(stored.out).at(1).find(",200,"), std::string::npos) << stored.out;
+    const CliRun table = sandbox.run({"show", db, "--type", "record", "--limit", "1"});
+    EXPECT_NE(lines(table.out).at(2).find(" OK "), std::string::npos) << table.out;
 
     const CliRun overridden = sandbox.run({"show", db, "--type", "record", "--format", "csv", "--limit", "1",
                                            "--date-format", "0", "--codes-as-text", "0", "--domain-resolution", "2",
                                            "--page-extensions", "htm", "--image-extensions", "png"});
     EXPECT_EQ(lines(overridden.out).at(1), "05/01/04-23:50:00,/index.html,"
-                                           "http://www.google.com/search?q=web+log%20tools&hl=en,200,\"1,000\"");
+                                           "http://www.google.com/search?q=web+log%20tools&hl=en,200,1000");
     EXPECT_EQ(sandbox.read("settings/settings.ini"), before);
 }
 

@@ -31,14 +31,14 @@ protected:
         return "Read " + std::to_string(logs) + (logs == 1 ? " log: " : " logs: ") + std::to_string(added) +
                (added == 1 ? " record" : " records") + " added, " + std::to_string(outside) +
                (outside == 1 ? " line" : " lines") +
-               " outside the date range, 0 values could not be kept (string table full). Saved " + db + ".\n";
+               " outside the date range. Saved " + db + ".\n";
     }
 };
 
 const char* const CombinedFileSummary =
     "File,Hits,Order,Bytes\n"
-    "/index.html,3,1,\"1,000\"\n"
-    "/news.html,2,2,\"4,000\"\n"
+    "/index.html,3,1,1000\n"
+    "/news.html,2,2,4000\n"
     "/logo.gif,1,3,500\n"
     "/style.css,1,3,300\n";
 
@@ -54,8 +54,8 @@ TEST_F(ReadCommand, ReadsTheCommonLayoutWithoutReferrers) {
     ASSERT_EQ(read({fixture("common.log")}).status, 0);
     EXPECT_EQ(csv("Default Records"),
               "Date,File,Referrer,Code,Bytes\n"
-              "10/02/04-10:00:00,/,,200,\"1,234,567\"\n"
-              "10/02/04-10:05:00,/about.htm,,200,\"2,048\"\n"
+              "10/02/04-10:00:00,/,,200,1234567\n"
+              "10/02/04-10:05:00,/about.htm,,200,2048\n"
               "10/02/04-11:00:00,/cgi-bin/form.pl,,500,0\n");
 }
 
@@ -83,8 +83,8 @@ TEST_F(ReadCommand, AppendingContinuesAfterTheLastRecordHeld) {
     EXPECT_EQ(run.err, summary(1, 2, 1));
     EXPECT_EQ(csv("File Summary"),
               "File,Hits,Order,Bytes\n"
-              "/index.html,2,1,\"2,000\"\n"
-              "/news.html,2,1,\"4,000\"\n");
+              "/index.html,2,1,2000\n"
+              "/news.html,2,1,4000\n");
     // 10.0.0.1 enters at 23:50 and comes back 20 minutes later, after midnight
     // and in the second log: still one visit. 10.0.0.2 returns after 65 minutes.
     EXPECT_EQ(csv("Entry Pages"),
@@ -99,8 +99,8 @@ TEST_F(ReadCommand, AppendingFromATypedDateReadsThatWholeDay) {
     EXPECT_EQ(run.err, summary(1, 3, 0));
     EXPECT_EQ(csv("File Summary"),
               "File,Hits,Order,Bytes\n"
-              "/news.html,3,1,\"6,000\"\n"
-              "/index.html,2,2,\"2,000\"\n");
+              "/news.html,3,1,6000\n"
+              "/index.html,2,2,2000\n");
 }
 
 TEST_F(ReadCommand, WithoutAppendTheDatabaseIsReplaced) {
@@ -108,8 +108,8 @@ TEST_F(ReadCommand, WithoutAppendTheDatabaseIsReplaced) {
     ASSERT_EQ(read({fixture("append-second.log")}).status, 0);
     EXPECT_EQ(csv("File Summary"),
               "File,Hits,Order,Bytes\n"
-              "/news.html,2,1,\"4,000\"\n"
-              "/index.html,1,2,\"1,000\"\n");
+              "/news.html,2,1,4000\n"
+              "/index.html,1,2,1000\n");
 }
 
 TEST_F(ReadCommand, AppendingToAMissingDatabaseCreatesIt) {

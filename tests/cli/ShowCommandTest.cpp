@@ -62,27 +62,27 @@ TEST_F(ShowCommand, PrintsEveryDefaultViewAsTheListShowsIt) {
     } cases[] = {
         {{"--type", "record"},
          "Date,File,Referrer,Code,Bytes\n"
-         "05/01/04-23:50:00,/index.html,http://www.google.com/search?q=web+log%20tools&hl=en,200,\"1,000\"\n"
+         "05/01/04-23:50:00,/index.html,http://www.google.com/search?q=web+log%20tools&hl=en,200,1000\n"
          "05/01/04-23:50:05,/logo.gif,http://www.example.com/index.html,200,500\n"
-         "05/01/04-23:55:00,/news.html,-,200,\"2,000\"\n"
-         "06/01/04-00:10:00,/news.html,http://www.example.com/index.html,200,\"2,000\"\n"
+         "05/01/04-23:55:00,/news.html,-,200,2000\n"
+         "06/01/04-00:10:00,/news.html,http://www.example.com/index.html,200,2000\n"
          "06/01/04-01:00:00,/index.html,http://search.yahoo.com/search?p=trawlex%21,304,0\n"
          "06/01/04-08:00:00,/index.html,http://www.example.com/,404,0\n"
          "06/01/04-08:00:01,/style.css,http://www.example.com/index.html,200,300\n"},
         {{"--type", "summary", "--view", "Domain Referrer Summary"},
          "Referrer Domain,Hits,Order,Bytes\n"
-         "www.example.com,4,1,\"2,800\"\n"
-         "'- (no referrer),1,2,\"2,000\"\n"
+         "www.example.com,4,1,2800\n"
+         "'- (no referrer),1,2,2000\n"
          "search.yahoo.com,1,2,0\n"
-         "www.google.com,1,2,\"1,000\"\n"},
+         "www.google.com,1,2,1000\n"},
         {{"--view", "Domain Summary by File"},
          "File,Referrer Domain,Hits,Order,Bytes\n"
          "/index.html,search.yahoo.com,1,1,0\n"
          "/index.html,www.example.com,1,1,0\n"
-         "/index.html,www.google.com,1,1,\"1,000\"\n"
+         "/index.html,www.google.com,1,1,1000\n"
          "/logo.gif,www.example.com,1,1,500\n"
-         "/news.html,'- (no referrer),1,1,\"2,000\"\n"
-         "/news.html,www.example.com,1,1,\"2,000\"\n"
+         "/news.html,'- (no referrer),1,1,2000\n"
+         "/news.html,www.example.com,1,1,2000\n"
          "/style.css,www.example.com,1,1,300\n"},
         // Four visits: 10.0.0.1 stays across midnight (20 minutes), 10.0.0.2
         // comes back after 65 minutes, 10.0.0.3 once; the image and the
@@ -126,6 +126,10 @@ TEST_F(ShowCommand, SortKeysGoToTheFrontOfTheViewsOrder) {
         {records,
          {"--sort", "Code", "--sort", "Bytes"},
          {"/news.html", "/news.html", "/index.html", "/logo.gif", "/style.css", "/index.html", "/index.html"}},
+        // The same keys as one list.
+        {records,
+         {"--sort", "Code,Bytes"},
+         {"/news.html", "/news.html", "/index.html", "/logo.gif", "/style.css", "/index.html", "/index.html"}},
         // Code alone: the rest of the view's keys (Date first) order each code's hits.
         {records,
          {"--sort", "Code"},
@@ -151,9 +155,9 @@ TEST_F(ShowCommand, SortKeysGoToTheFrontOfTheViewsOrder) {
 TEST_F(ShowCommand, LimitShortensTheRowsButNotTheTotals) {
     EXPECT_EQ(csv({"--view", "File Summary", "--limit", "2", "--totals"}),
               "File,Hits,Order,Bytes\n"
-              "/index.html,3,1,\"1,000\"\n"
-              "/news.html,2,2,\"4,000\"\n"
-              ",7,,\"5,800\"\n");
+              "/index.html,3,1,1000\n"
+              "/news.html,2,2,4000\n"
+              ",7,,5800\n");
     EXPECT_EQ(csv({"--view", "File Summary", "--limit", "0"}), "File,Hits,Order,Bytes\n");
 }
 
@@ -163,12 +167,14 @@ TEST_F(ShowCommand, TsvAndJsonCarryTheSameCells) {
               "/index.html\t3\t1\n"
               "/news.html\t1\t2\n"
               "\t4\t\n");
-    EXPECT_EQ(show({"--type", "visits", "--format", "json", "--totals"}).out,
-              "[\n"
-              "  {\"Entry Page\": \"/index.html\", \"Hits\": \"3\", \"Order\": \"1\"},\n"
-              "  {\"Entry Page\": \"/news.html\", \"Hits\": \"1\", \"Order\": \"2\"},\n"
-              "  {\"Entry Page\": \"\", \"Hits\": \"4\", \"Order\": \"\"}\n"
-              "]\n");
+    EXPECT_EQ(show({"--type", "visits", "--format", "json"}).out,
+              "{\n"
+              "  \"rows\": [\n"
+              "    {\"Entry Page\": \"/index.html\", \"Hits\": 3, \"Order\": 1},\n"
+              "    {\"Entry Page\": \"/news.html\", \"Hits\": 1, \"Order\": 2}\n"
+              "  ],\n"
+              "  \"totals\": {\"Hits\": 4}\n"
+              "}\n");
 }
 
 TEST_F(ShowCommand, DomainResolutionChangesTheReferrerDomains) {
@@ -178,15 +184,15 @@ TEST_F(ShowCommand, DomainResolutionChangesTheReferrerDomains) {
     } cases[] = {
         {"1",
          "Referrer Domain,Hits,Order,Bytes\n"
-         "example.com,4,1,\"2,800\"\n"
-         "'- (no referrer),1,2,\"2,000\"\n"
-         "google.com,1,2,\"1,000\"\n"
+         "example.com,4,1,2800\n"
+         "'- (no referrer),1,2,2000\n"
+         "google.com,1,2,1000\n"
          "yahoo.com,1,2,0\n"},
         {"2",
          "Referrer Domain,Hits,Order,Bytes\n"
-         "example,4,1,\"2,800\"\n"
-         "'- (no referrer),1,2,\"2,000\"\n"
-         "google,1,2,\"1,000\"\n"
+         "example,4,1,2800\n"
+         "'- (no referrer),1,2,2000\n"
+         "google,1,2,1000\n"
          "yahoo,1,2,0\n"},
     };
     for (const auto& c : cases) {
@@ -257,13 +263,16 @@ TEST_F(ShowCommand, JsonStaysValidWhateverTheLogHolds) {
     const std::string log = sandbox.path("hostile.log");
     const CliRun run = sandbox.run({"show", log, "--view", "File Summary", "--format", "json", "--limit", "5"});
     EXPECT_EQ(run.out,
-              "[\n"
-              "  {\"File\": \"-2+3\", \"Hits\": \"1\", \"Order\": \"1\", \"Bytes\": \"10\"},\n"
-              "  {\"File\": \"/a\\\"b,c\", \"Hits\": \"1\", \"Order\": \"1\", \"Bytes\": \"10\"},\n"
-              "  {\"File\": \"/c1\xc2\x9b\", \"Hits\": \"1\", \"Order\": \"1\", \"Bytes\": \"10\"},\n"
-              "  {\"File\": \"/caf\xef\xbf\xbd\", \"Hits\": \"1\", \"Order\": \"1\", \"Bytes\": \"10\"},\n"
-              "  {\"File\": \"/esc\\u001b[31mred\", \"Hits\": \"1\", \"Order\": \"1\", \"Bytes\": \"10\"}\n"
-              "]\n");
+              "{\n"
+              "  \"rows\": [\n"
+              "    {\"File\": \"-2+3\", \"Hits\": 1, \"Order\": 1, \"Bytes\": 10},\n"
+              "    {\"File\": \"/a\\\"b,c\", \"Hits\": 1, \"Order\": 1, \"Bytes\": 10},\n"
+              "    {\"File\": \"/c1\xc2\x9b\", \"Hits\": 1, \"Order\": 1, \"Bytes\": 10},\n"
+              "    {\"File\": \"/caf\xef\xbf\xbd\", \"Hits\": 1, \"Order\": 1, \"Bytes\": 10},\n"
+              "    {\"File\": \"/esc\\u001b[31mred\", \"Hits\": 1, \"Order\": 1, \"Bytes\": 10}\n"
+              "  ],\n"
+              "  \"totals\": {\"Hits\": 7, \"Bytes\": 70}\n"
+              "}\n");
 }
 
 TEST_F(ShowCommand, TheTableNeverPassesTerminalControls) {

@@ -111,7 +111,7 @@ TEST_F(ViewsCommand, ShowUsesTheCurrentFilterSetUnlessAnotherIsNamed) {
         sandbox.run({"show", db, "--view", "File Summary", "--format", "csv", "--filter", "General"});
     EXPECT_EQ(lines(general.out).size(), 5u);
     const CliRun unknown = sandbox.run({"show", db, "--filter", "Errors"});
-    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.status, 1);
     EXPECT_EQ(unknown.err, "trawlex-cli: " + db + ": no filter set named 'Errors'; filter sets: General, Not found\n");
 }
 
