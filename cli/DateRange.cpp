@@ -15,7 +15,68 @@ Date checkedDate(const std::string& text, const char* option, int dateOrder) {
                      ")");
 }
 
+// "hh:mm" or "hh:mm:ss", each a number of one or two digits in range.
+std::optional<Time> parseTimeOfDay(std::string_view text) {
+    int parts[3] = {0, 0, 0};
+    int count = 0;
+    std::size_t i = 0;
+    while (count < 3) {
+        const std::size_t first = i;
+        int value = 0;
+        while (i < text.size() && i - first < 2 && text[i] >= '0' && text[i] <= '9') {
+            value = value * 10 + (text[i++] - '0');
+        }
+        if (i == first) return std::nullopt;
+        parts[count++] = value;
+        if (i == text.size()) break;
+        if (text[i++] != ':') return std::nullopt;
+    }
+    if (i != text.size() || count < 2 || parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return std::nullopt;
+    Time time;
+    time.set(parts[0], parts[1], parts[2]);
+    return time;
+}
+
+DateTime checkedInstant(const std::string& text, const char* option, int dateOrder, bool endOfDay) {
+    // The time follows the date after a space or a '-', and holds the first ':'.
+    const std::size_t colon = text.find(':');
+    const std::size_t split = colon == std::string::npos ? std::string::npos : text.find_last_of(" -", colon);
+    const std::string datePart = split == std::string::npos ? text : text.substr(0, split);
+    DateTime instant;
+    instant.date = checkedDate(datePart, option, dateOrder);
+    if (split == std::string::npos) {
+        instant.time.set(endOfDay ? 23 : 0, endOfDay ? 59 : 0, endOfDay ? 59 : 0);
+        return instant;
+    }
+    const std::optional<Time> time = parseTimeOfDay(std::string_view(text).substr(split + 1));
+    if (!time) {
+        throw usageError(std::string("invalid ") + option + " time in '" + text + "' (expected " +
+                         datePattern(dateOrder) + " hh:mm or hh:mm:ss)");
+    }
+    instant.time = *time;
+    return instant;
+}
+
 }  // namespace
+
+InstantRange parseInstantRange(const std::optional<std::string>& from, const std::optional<std::string>& to,
+                               int dateOrder) {
+    InstantRange range;
+    if (from) {
+        range.start = checkedInstant(*from, "--from", dateOrder, false);
+    }
+    if (to) {
+        range.end = checkedInstant(*to, "--to", dateOrder, true);
+    } else {
+        // The last day a date can be set to, so that a saved set shows a real date.
+        range.end.date.set(31, 12, 2100);
+        range.end.time.set(23, 59, 59);
+    }
+    if (range.end < range.start) {
+        throw usageError("start date is later than end date");
+    }
+    return range;
+}
 
 const char* datePattern(int dateOrder) {
     switch (dateOrder) {

@@ -34,6 +34,18 @@ struct ReadRange {
     DateTime end;    // null date: to the end
 };
 
+// The bounds of a filter's date range from --from and --to: a date in the
+// user's date order, optionally followed by a time ("05/01/04 12:00" or
+// "05/01/04-12:00:30"); without a time the range starts at 00:00:00 and ends
+// at 23:59:59. A missing end is open. Throws a usage CliError naming the
+// option and the expected pattern, or when the start is later than the end.
+struct InstantRange {
+    DateTime start;  // null date: from the beginning
+    DateTime end;
+};
+InstantRange parseInstantRange(const std::optional<std::string>& from, const std::optional<std::string>& to,
+                               int dateOrder);
+
 // The bounds handed to the reader. `lastHeld` is the last record of the
 // database when appending to one that holds records.
 ReadRange readRange(const TypedRange& typed, const std::optional<DateTime>& lastHeld);

@@ -5,20 +5,20 @@
 #include <cctype>
 #include <iostream>
 #include <limits>
+#include <memory>
 
 #include "book/RecordBook.h"
 #include "cli/BookInput.h"
 #include "cli/BookRows.h"
 #include "cli/CliError.h"
-#include "cli/CliMessages.h"
 #include "cli/CommandLine.h"
 #include "cli/OutputFormats.h"
 #include "cli/ValueLists.h"
 #include "cli/ViewChoice.h"
-#include "core/TextHelpers.h"
 #include "shell/Options.h"
 #include "shell/SettingsStore.h"
 #include "views/ViewRecord.h"
+#include "views/ViewRules.h"
 
 namespace trawlex::cli {
 
@@ -51,6 +51,25 @@ OutputFormat chosenFormat(const std::string& name) {
     return format;
 }
 
+// A view of the user's own for this command, as the Edit View dialog would
+// make it new; checked before anything is read.
+ViewPtr adHocView(const ShowArgs& a, std::optional<ViewType> type) {
+    if (!given(a.columnsOption)) {
+        return nullptr;
+    }
+    if (!type) {
+        throw usageError("--columns needs --type (record, summary, visits or total)");
+    }
+    if (given(a.viewOption)) {
+        throw usageError("--columns makes a view of its own: give --view or --columns, not both");
+    }
+    ViewPtr view;
+    if (auto refusal = makeNewView(*type, columnsForType(*type, splitTrimmedList(a.columns)), "--columns", view)) {
+        throw usageError(*refusal);
+    }
+    return view;
+}
+
 // Names the input in a message about a name it does not hold.
 template <typename Choose>
 void naming(const std::string& input, Choose choose) {
@@ -73,12 +92,14 @@ CLI::App* addShowCommand(CLI::App& app, ShowArgs& a) {
                        ->type_name("TYPE");
     a.viewOption =
         show->add_option("--view", a.view, "View name (default: the first view of the type)")->type_name("NAME");
+    a.columnsOption = addListOption(*show, "--columns", a.columns,
+                                    "A view of your own of --type with these columns (headings), e.g. "
+                                    "\"Search String,Bytes\"; Hits and Order are added to summaries",
+                                    "COLUMNS");
     a.filterOption =
         show->add_option("--filter", a.filter, "Filter set to apply (default: the current one)")->type_name("NAME");
-    show->add_option("--sort", a.sortColumns, "Sort by these columns (headings) first; a list or repeated")
-        ->allow_extra_args(false)
-        ->take_all()
-        ->type_name("COLUMNS");
+    addListOption(*show, "--sort", a.sortColumns, "Sort by these columns (headings) first; a list or repeated",
+                  "COLUMNS");
     show->add_flag("--reverse", a.reverse, "Reverse the sort order");
     show->add_option("--format", a.format, "Output form: table, csv, tsv, json or jsonl (one object per line)")
         ->check(CLI::IsMember({"table", "csv", "tsv", "json", "jsonl"}, CLI::ignore_case))
@@ -100,13 +121,18 @@ CLI::App* addShowCommand(CLI::App& app, ShowArgs& a) {
                                            "in csv, tsv and json, the \"Show HTTP Codes as Text\" setting in tables")
                               ->check(CLI::Range(0, 1).description(""))
                               ->type_name("0|1");
+    addFilterCriteriaOptions(*show, a.criteria);
     addSettingsOptions(*show, a.settings);
     show->footer(
+        "Lists take commas (\"404,500\") or a repeated option; \"\\,\" is a comma inside a value.\n"
+        "Filter criteria compare exactly (case counts). Dates are typed in the date order of\n"
+        "--date-format (dd/mm/yy unless set otherwise).\n"
+        "\n"
         "Examples:\n"
         "  trawlex-cli show site.twx                         the Total Summary\n"
-        "  trawlex-cli show site.twx --type summary          the first summary view\n"
-        "  trawlex-cli show site.twx --view \"Entry Pages\" --format csv --totals\n"
-        "  trawlex-cli show access.log --view \"File Summary\" --sort Bytes --limit 10\n"
+        "  trawlex-cli show site.twx --view \"Entry Pages\" --format csv\n"
+        "  trawlex-cli show site.twx --type summary --columns File --include-codes 404\n"
+        "  trawlex-cli show site.twx --type record --client-address 10.0.0.1\n"
         "  trawlex-cli show site.twx --type record --format jsonl > hits.jsonl");
     return show;
 }
@@ -119,16 +145,42 @@ void runShow(const ShowArgs& a) {
     if (const auto word = givenValue(a.typeOption, a.type)) {
         type = viewTypeFromWord(*word);
     }
+    const ViewPtr ownView = adHocView(a, type);
+    const bool criteria = anyCriterionGiven(a.criteria);
+    const bool totalSummary = type ? *type == ViewType::TotalSummary : !given(a.viewOption);
+    if (criteria && totalSummary) {
+        throw usageError("filter criteria do not change the Total Summary, which counts every hit; name another "
+                         "view with --view or --type (e.g. --view \"File Summary\")");
+    }
+    if (criteria) {
+        Filter check = criteriaBase(nullptr);
+        applyCriteria(a.criteria, check, options().dateFormat);  // a bad date fails before the read
+    }
     const std::vector<std::string> sortKeys = splitTrimmedList(a.sortColumns);
 
     RecordBook& book = bookForThisRun();
     fillBookFromInput(book, a.input);
+    FilterPtr temporary;
     naming(a.input, [&] {
-        if (const auto filter = givenValue(a.filterOption, a.filter)) {
-            chooseFilter(book, *filter);
+        const auto filterName = givenValue(a.filterOption, a.filter);
+        if (criteria) {
+            Filter filter = criteriaBase(filterName ? findFilterSet(book, *filterName).get() : nullptr);
+            applyCriteria(a.criteria, filter, options().dateFormat);
+            temporary = std::make_shared<Filter>(std::move(filter));
+        } else if (filterName) {
+            chooseFilter(book, *filterName);
         }
-        chooseView(book, type, givenValue(a.viewOption, a.view));
+        if (ownView) {
+            showAdHocView(book, *type, ownView);
+        } else {
+            chooseView(book, type, givenValue(a.viewOption, a.view));
+        }
     });
+    if (temporary) {
+        // Set after the view: choosing a summary view drops a drill-down filter.
+        book.temporaryFilter = temporary;
+        book.applyFilter();
+    }
     applySortKeys(book, sortKeys, a.reverse);
 
     const auto limit = a.limit < 0 ? std::numeric_limits<std::size_t>::max() : static_cast<std::size_t>(a.limit);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/CommonOptions.h"
+#include "cli/FilterOptions.h"
 
 namespace CLI {
 class App;
@@ -18,6 +19,7 @@ struct ShowArgs {
     std::string type;
     std::string view;
     std::string filter;
+    std::vector<std::string> columns;
     std::vector<std::string> sortColumns;
     bool reverse = false;
     std::string format = "table";
@@ -25,9 +27,11 @@ struct ShowArgs {
     bool totals = false;
     int codesAsText = 0;
     SettingsOverrides settings;
+    FilterCriteriaArgs criteria;
 
     CLI::Option* typeOption = nullptr;
     CLI::Option* viewOption = nullptr;
+    CLI::Option* columnsOption = nullptr;
     CLI::Option* filterOption = nullptr;
     CLI::Option* limitOption = nullptr;
     CLI::Option* codesAsTextOption = nullptr;

@@ -4,16 +4,20 @@
 #include <CLI/CLI.hpp>
 
 #include <exception>
+#include <functional>
 #include <iostream>
 #include <new>
 #include <string>
+#include <vector>
 
-#include "cli/ChartCommand.h"
 #include "cli/CliError.h"
+#include "cli/ChartCommand.h"
 #include "cli/CliMessages.h"
+#include "cli/FilterCommand.h"
 #include "cli/ReadCommand.h"
 #include "cli/ReportCommand.h"
 #include "cli/ShowCommand.h"
+#include "cli/ViewCommand.h"
 #include "cli/ViewsCommand.h"
 
 using namespace trawlex::cli;
@@ -27,24 +31,41 @@ const char* const Footer =
     "\n"
     "Examples:\n"
     "  trawlex-cli read access.log --db site.twx\n"
-    "  trawlex-cli read --append access.log.1.gz --db site.twx\n"
-    "  trawlex-cli show site.twx --view \"File Summary\" --format csv\n"
     "  trawlex-cli views site.twx\n"
     "  trawlex-cli report site.twx -o report.html\n"
-    "  trawlex-cli chart site.twx --view \"File Summary\" --first 20 -o top-files.png";
+    "  trawlex-cli chart site.twx --view \"File Summary\" --first 20 -o top-files.png\n"
+    "  # which pages give 404s\n"
+    "  trawlex-cli show site.twx --type summary --columns File --include-codes 404\n"
+    "  # the search phrases people used\n"
+    "  trawlex-cli show site.twx --type summary --columns \"Search String\" --search-engine-only\n"
+    "  # the traffic of one day, page by page\n"
+    "  trawlex-cli show site.twx --view \"File Summary\" --from 05/01/04 --to 05/01/04";
 
 // CLI11 reports a wrong command line in its own words over two lines; this
 // program keeps to one line and names the command whose help explains it.
 int usageFailure(const CLI::App& app, const CLI::ParseError& error) {
     if (app.get_subcommands().empty() && dynamic_cast<const CLI::RequiredError*>(&error)) {
-        printError("a command is required: read, show, views, report or chart (see '" + app.get_name() + " --help')");
+        printError("a command is required: read, show, views, view, filter, report or chart (see '" + app.get_name() +
+                   " --help')");
         return ExitUsage;
     }
+    // The innermost command given ("filter add") has the help that explains it.
     std::string help = app.get_name();
-    for (const CLI::App* command : app.get_subcommands()) {
-        help += " " + command->get_name();
+    const CLI::App* level = &app;
+    while (!level->get_subcommands().empty()) {
+        level = level->get_subcommands().front();
+        help += " " + level->get_name();
     }
-    printError(std::string(error.what()) + " (see '" + help + " --help')");
+    std::string what = error.what();
+    if (dynamic_cast<const CLI::RequiredError*>(&error) && what.rfind("A subcommand is required", 0) == 0) {
+        const std::vector<const CLI::App*> commands = level->get_subcommands({});
+        std::string names;
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            names += (i == 0 ? "" : i + 1 == commands.size() ? " or " : ", ") + commands[i]->get_name();
+        }
+        what = "a command is required after '" + level->get_name() + "': " + names;
+    }
+    printError(what + " (see '" + help + " --help')");
     return ExitUsage;
 }
 
@@ -65,43 +86,28 @@ bool firstWordIsWrong(const CLI::App& app, int argc, char** argv) {
     }
     const std::string help = "see '" + app.get_name() + " --help'";
     if (first.rfind('-', 0) == 0) {
-        printError("unknown option '" + first + "' (options follow the command: read, show, views, report or chart; " + help + ")");
+        printError("unknown option '" + first +
+                   "' (options follow the command: read, show, views, view, filter, report or chart; " + help + ")");
     } else {
-        printError("unknown command '" + first + "' (commands: read, show, views, report, chart; " + help + ")");
+        printError("unknown command '" + first + "' (commands: read, show, views, view, filter, report, chart; " + help + ")");
     }
     return true;
 }
 
-struct Commands {
-    CLI::App* read;
-    const ReadArgs& readArgs;
-    CLI::App* show;
-    const ShowArgs& showArgs;
-    CLI::App* views;
-    const ViewsArgs& viewsArgs;
-    CLI::App* report;
-    const ReportArgs& reportArgs;
-    CLI::App* chart;
-    const ChartArgs& chartArgs;
+// Each command with what it was given and how it runs.
+struct Command {
+    CLI::App* app;
+    std::function<void()> run;
 };
 
-void runParsed(const Commands& c) {
-    if (c.read->parsed()) {
-        runRead(c.readArgs);
-    } else if (c.show->parsed()) {
-        runShow(c.showArgs);
-    } else if (c.views->parsed()) {
-        runViews(c.viewsArgs);
-    } else if (c.report->parsed()) {
-        runReport(c.reportArgs);
-    } else if (c.chart->parsed()) {
-        runChart(c.chartArgs);
-    }
-}
-
-int run(const Commands& commands) {
+int run(const std::vector<Command>& commands) {
     try {
-        runParsed(commands);
+        for (const Command& command : commands) {
+            if (command.app->parsed()) {
+                command.run();
+                break;
+            }
+        }
         return ExitSuccess;
     } catch (const CliError& error) {
         printError(error.what());
@@ -129,13 +135,19 @@ int main(int argc, char** argv) {
     ReadArgs readArgs;
     ShowArgs showArgs;
     ViewsArgs viewsArgs;
+    ViewArgs viewArgs;
+    FilterArgs filterArgs;
     ReportArgs reportArgs;
     ChartArgs chartArgs;
-    CLI::App* read = addReadCommand(app, readArgs);
-    CLI::App* show = addShowCommand(app, showArgs);
-    CLI::App* views = addViewsCommand(app, viewsArgs);
-    CLI::App* report = addReportCommand(app, reportArgs);
-    CLI::App* chart = addChartCommand(app, chartArgs);
+    const std::vector<Command> commands{
+        {addReadCommand(app, readArgs), [&] { runRead(readArgs); }},
+        {addShowCommand(app, showArgs), [&] { runShow(showArgs); }},
+        {addViewsCommand(app, viewsArgs), [&] { runViews(viewsArgs); }},
+        {addViewCommand(app, viewArgs), [&] { runView(viewArgs); }},
+        {addFilterCommand(app, filterArgs), [&] { runFilter(filterArgs); }},
+        {addReportCommand(app, reportArgs), [&] { runReport(reportArgs); }},
+        {addChartCommand(app, chartArgs), [&] { runChart(chartArgs); }},
+    };
     app.footer(Footer);  // set after the commands, which would inherit it
 
     if (firstWordIsWrong(app, argc, argv)) {
@@ -152,5 +164,5 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& error) {
         return usageFailure(app, error);
     }
-    return run({read, readArgs, show, showArgs, views, viewsArgs, report, reportArgs, chart, chartArgs});
+    return run(commands);
 }

@@ -30,12 +30,50 @@ TEST_F(CommandLine, HelpIsPrintedOnStandardOutput) {
         {{"read", "--help"}, "Usage: trawlex-cli read [OPTIONS] logs..."},
         {{"show", "-h"}, "Usage: trawlex-cli show [OPTIONS] input"},
         {{"views", "--help"}, "Usage: trawlex-cli views [OPTIONS] database"},
+        {{"view", "add", "--help"}, "Usage: trawlex-cli view add [OPTIONS] name"},
+        {{"filter", "select", "--help"}, "Usage: trawlex-cli filter select [OPTIONS] name"},
     };
     for (const auto& c : cases) {
         const CliRun run = sandbox.run(c.args);
         EXPECT_EQ(run.status, 0) << c.usage;
         EXPECT_NE(run.out.find(c.usage), std::string::npos) << run.out;
         EXPECT_EQ(run.err, "");
+    }
+}
+
+// The words of an example line, with "site.twx" replaced by the database.
+std::vector<std::string> exampleWords(const std::string& line, const std::string& db) {
+    std::vector<std::string> words;
+    std::string word;
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ' ' && !quoted) {
+            if (!word.empty()) words.push_back(word == "site.twx" ? db : word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) words.push_back(word == "site.twx" ? db : word);
+    return words;
+}
+
+TEST_F(CommandLine, TheHelpEndsWithThreeQuestionsThatItsExamplesAnswer) {
+    const std::vector<std::string> help = lines(sandbox.run({"--help"}).out);
+    ASSERT_GE(help.size(), 6u);
+    const std::vector<std::string> last(help.end() - 6, help.end());
+    for (std::size_t i = 0; i < last.size(); i += 2) {
+        EXPECT_EQ(last[i].rfind("  # ", 0), 0u) << last[i];
+        std::vector<std::string> words = exampleWords(last[i + 1], db);
+        ASSERT_GE(words.size(), 2u);
+        EXPECT_EQ(words.front(), "trawlex-cli");
+        words.erase(words.begin());
+        words.insert(words.end(), {"--format", "csv"});
+        const CliRun run = sandbox.run(words);
+        EXPECT_EQ(run.status, 0) << last[i + 1] << ": " << run.err;
+        EXPECT_GE(lines(run.out).size(), 2u) << last[i + 1] << " answers nothing";
     }
 }
 
@@ -71,6 +109,8 @@ TEST_F(CommandLine, AWrongCommandLineExitsWithOne) {
         {{"show", db, "--view", "Nope"}, db + ": no view named 'Nope'; views: Default Records (record), File Summary"},
         {{"show", db, "--filter", "Nope"}, db + ": no filter set named 'Nope'; filter sets: General"},
         {{"read", log}, "--db is required"},
+        {{"view"}, "a command is required after 'view': add or delete (see 'trawlex-cli view --help')"},
+        {{"filter", "add"}, "name is required (see 'trawlex-cli filter add --help')"},
         {{"read", "-", "-", "--db", out}, "standard input ('-') can be read only once"},
         {{"read", log, "--db", out, "--from", "31/02/04"}, "invalid --from date '31/02/04' (expected dd/mm/yy)"},
         {{"read", log, "--db", out, "--from", "06/01/04", "--to", "05/01/04"}, "start date is later than end date"},

@@ -3,7 +3,7 @@
 // numbers, and JSON lines holds one object per hit.
 #include <gtest/gtest.h>
 
-#include "cli/CliRunner.h"
+#include "cli/FixtureDatabase.h"
 
 namespace trawlex::testing {
 namespace {
@@ -12,26 +12,18 @@ namespace {
 const char* const ReadCsv = "import csv, sys; print([row for row in csv.reader(sys.stdin)])";
 const char* const ReadJson = "import json, sys; print(json.load(sys.stdin))";
 
-class MachineFormats : public ::testing::Test {
+class MachineFormats : public FixtureDatabase {
 protected:
-    void SetUp() override {
-        const CliRun read = sandbox.run({"read", fixture("combined.log"), "--db", db});
-        ASSERT_EQ(read.status, 0) << read.err;
-    }
     // The output of `show` with the arguments, as the reader takes it.
     std::string readBack(const std::string& program, const std::vector<std::string>& readerArgs,
                          std::vector<std::string> args) {
-        args.insert(args.begin(), {"show", db});
-        const CliRun shown = sandbox.run(args);
+        const CliRun shown = show(args);
         EXPECT_EQ(shown.status, 0) << shown.err;
         sandbox.write("shown.txt", shown.out);
         const CliRun reader = sandbox.runProgram(program, readerArgs, sandbox.path("shown.txt"));
         EXPECT_EQ(reader.status, 0) << reader.err;
         return reader.out;
     }
-
-    CliSandbox sandbox;
-    const std::string db = sandbox.path("site.twx");
 };
 
 TEST_F(MachineFormats, CsvHoldsPlainDigitsAndTheTotalsOnlyWhenAsked) {

@@ -1,33 +1,13 @@
 // End to end: `trawlex-cli show` prints the rows of a view as the main list does.
 #include <gtest/gtest.h>
 
-#include "cli/CliRunner.h"
+#include "cli/FixtureDatabase.h"
 #include "core/StatusText.h"
 
 namespace trawlex::testing {
 namespace {
 
-class ShowCommand : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const CliRun read = sandbox.run({"read", fixture("combined.log"), "--db", db});
-        ASSERT_EQ(read.status, 0) << read.err;
-    }
-    CliRun show(std::vector<std::string> args) {
-        args.insert(args.begin(), {"show", db});
-        return sandbox.run(args);
-    }
-    std::string csv(std::vector<std::string> args) {
-        args.insert(args.end(), {"--format", "csv"});
-        const CliRun run = show(args);
-        EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.err, "");
-        return run.out;
-    }
-
-    CliSandbox sandbox;
-    const std::string db = sandbox.path("site.twx");
-};
+class ShowCommand : public FixtureDatabase {};
 
 TEST_F(ShowCommand, ShowsTheTotalSummaryAsATableByDefault) {
     // 7 hits over two days: days 2, months 2 x (1/31 in single precision).
