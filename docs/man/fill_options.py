@@ -125,7 +125,9 @@ def main():
         for group, spec, description in options(program, command):
             if "--help" in spec.split()[0].split(","):
                 continue
-            if group in ("Options", "Positionals"):
+            # Only the settings group is every command's; other groups (the
+            # filter criteria of show) belong to their command.
+            if not group.startswith("Settings"):
                 own.append((spec, description, group))
             elif spec not in (s for s, _ in shared):
                 shared.append((spec, description))
@@ -140,7 +142,7 @@ def main():
             continue
         end = section_bounds(lines, heading)
         missing = [entry(s, d) for s, d, group in own
-                   if group == "Options" and not all(described(lines, heading, end, n) for n in long_names(s))]
+                   if group != "Positionals" and not all(described(lines, heading, end, n) for n in long_names(s))]
         lines[end:end] = missing
 
     start = next(i for i, line in enumerate(lines) if line.startswith(SETTINGS_SECTION))

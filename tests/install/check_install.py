@@ -171,7 +171,9 @@ def check_completion(prefix, database, tmp):
     cases = [
         (["trawlex-cli", ""], set(help_commands(prefix)) | {"--help", "--version"}),
         (["trawlex-cli", "show", "--for"], {"--format"}),
-        (["trawlex-cli", "show", "site.twx", "--format", ""], {"table", "csv", "tsv", "json"}),
+        (["trawlex-cli", "show", "site.twx", "--format", ""], {"table", "csv", "tsv", "json", "jsonl"}),
+        (["trawlex-cli", "view", ""], {"add", "delete"}),
+        (["trawlex-cli", "filter", "add", "--include-c"], {"--include-codes"}),
         (["trawlex-cli", "show", "site.twx", "--type", "vi"], {"visits"}),
         (["trawlex-cli", "show", "site.twx", "--type", "summary", "--view", ""],
          {r"File\ Summary", r"Domain\ Referrer\ Summary", r"Domain\ Summary\ by\ File"}),
