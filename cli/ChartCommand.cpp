@@ -57,8 +57,8 @@ void chooseChartedView(RecordBook& book, const ChartArgs& a) {
         if (const auto filter = givenValue(a.filterOption, a.filter)) chooseFilter(book, *filter);
         chooseView(book, type, name);
     } catch (const CliError& error) {
-        if (error.status != ExitBadInput) throw;
-        throw inputError(a.input + ": " + error.what());
+        // An unknown name is a usage error; either way the input is named.
+        throw CliError(error.status, a.input + ": " + error.what());
     }
 }
 

@@ -23,8 +23,8 @@ std::vector<ReportView> namedViews(RecordBook& book, const ReportArgs& a) {
         try {
             chooseView(book, std::nullopt, name);
         } catch (const CliError& error) {
-            if (error.status != ExitBadInput) throw;
-            throw inputError(a.input + ": " + error.what());
+            // An unknown name is a usage error; either way the input is named.
+            throw CliError(error.status, a.input + ": " + error.what());
         }
         views.push_back({book.currentViewType, book.currentView->name});
     }
@@ -101,8 +101,8 @@ void runReport(const ReportArgs& a) {
         try {
             chooseFilter(book, *filter);
         } catch (const CliError& error) {
-            if (error.status != ExitBadInput) throw;
-            throw inputError(a.input + ": " + error.what());
+            // An unknown name is a usage error; either way the input is named.
+            throw CliError(error.status, a.input + ": " + error.what());
         }
     }
     ReportContent content;

@@ -190,7 +190,7 @@ TEST_F(ChartCommand, RefusesWhatCannotBeCharted) {
         int status;
         std::string message;
     } cases[] = {
-        {{"--view", "No Such View", "-o", "x.svg"}, 2, "No Such View"},
+        {{"--view", "No Such View", "-o", "x.svg"}, 1, "no view named 'No Such View'"},
         {{"--view", "File Summary", "--rows", "/missing.html", "-o", "x.svg"}, 2, "no row '/missing.html'"},
         {{"--type", "total", "--rows", "Hits", "Files", "Images", "Pages", "Visits", "--daily", "--from", "05/01/04",
           "--to", "06/01/04", "-o", "x.svg"},
