@@ -105,6 +105,13 @@ TEST_F(SiteQuestions, CriteriaAddToANamedSetWhoseAllIsCleared) {
     // The set's own criterion stays, the given one is added: pages answered 200.
     EXPECT_EQ(csv({"--view", "File Summary", "--filter", "Pages", "--include-codes", "200"}),
               "File,Hits,Order,Bytes\n/news.html,2,1,4000\n/index.html,1,2,1000\n");
+    // A criterion given replaces the set's own for that list: 200 instead of 404.
+    ASSERT_EQ(sandbox.run({"filter", "add", "Errors", "--db", db, "--include-codes", "404"}).status, 0);
+    EXPECT_EQ(csv({"--type", "summary", "--columns", "Code", "--filter", "Errors"}), "Code,Hits,Order\n404,1,1\n");
+    EXPECT_EQ(csv({"--type", "summary", "--columns", "Code", "--filter", "Errors", "--include-codes", "200"}),
+              "Code,Hits,Order\n200,5,1\n");
+    EXPECT_EQ(csv({"--type", "summary", "--columns", "Code", "--filter", "Errors", "--exclude-codes", "200"}),
+              "Code,Hits,Order\n304,1,1\n404,1,1\n");
     // General counts everything; once "All" is cleared its hidden image
     // exclusion does not come into force.
     EXPECT_EQ(csv({"--view", "File Summary", "--filter", "General", "--include-files", "/logo.gif"}),
