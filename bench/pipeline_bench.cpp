@@ -1,6 +1,7 @@
 // The engine's whole pipeline on a million-line log, one step per benchmark:
 // reading it into a new book (visits, sorting, filtering and the total summary
-// included), building the "File Summary" rows, saving the book and loading it.
+// included), building the "File Summary" rows, drilling down from its two
+// busiest rows to a record view of their hits, saving the book and loading it.
 // The log is generated once into a temporary folder, or taken from the file
 // named by TRAWLEX_BENCH_LOG. Each benchmark reports its target in
 // milliseconds beside its time; the read also reports the memory the book
@@ -16,12 +17,14 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "bench/LogGenerator.h"
 #include "book/BookFile.h"
 #include "book/ReadLog.h"
 #include "book/RecordBook.h"
 #include "core/IdStringMap.h"
+#include "filters/FilterRules.h"
 #include "views/ViewRecord.h"
 
 namespace {
@@ -158,6 +161,36 @@ void BM_FileSummary(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(book->rows.size());
 }
 BENCHMARK(BM_FileSummary)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Details on two summary rows: the drill-down filter from them, re-filtering
+// the whole book with it and building the record view of what passes.
+void BM_DrillDown(benchmark::State& state) {
+    const std::unique_ptr<RecordBook> book = readBook(state);
+    if (!book) return;
+    currentBook = book.get();
+    std::size_t shown = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        book->selectView(ViewType::Summary, "File Summary");
+        if (book->rows.size() < 2) {
+            state.SkipWithError("\"File Summary\" has fewer than two rows");
+            break;
+        }
+        const std::vector<const ViewRecord*> chosen{book->rows[0].get(), book->rows[1].get()};
+        const std::vector<ColumnId> columns = book->currentView->columns;
+        const Filter current = *book->filterSets[static_cast<std::size_t>(book->currentFilter)];
+        state.ResumeTiming();
+
+        book->temporaryFilter = std::make_shared<Filter>(drillDownFilter(current, columns, chosen));
+        book->applyFilter();
+        book->selectView(ViewType::Record, "Default Records");
+        shown = book->rows.size();
+    }
+    if (state.error_occurred()) return;
+    setCommonCounters(state, book->records.size(), 200);
+    state.counters["rows"] = static_cast<double>(shown);
+}
+BENCHMARK(BM_DrillDown)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SaveBook(benchmark::State& state) {
     const std::unique_ptr<RecordBook> book = readBook(state);

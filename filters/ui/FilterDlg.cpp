@@ -178,7 +178,7 @@ wxCheckBox* FilterDlg::addBox(wxSizer* sizer, FilterBox box, int id, const char*
     auto* check = new wxCheckBox(parent, id, label);
     const auto* line = dynamic_cast<wxBoxSizer*>(sizer);
     const bool across = line != nullptr && line->GetOrientation() == wxHORIZONTAL;
-    sizer->Add(check, 0, across ? wxALIGN_CENTER_VERTICAL : wxBOTTOM, 2);
+    sizer->Add(check, 0, across ? static_cast<int>(wxALIGN_CENTER_VERTICAL) : static_cast<int>(wxBOTTOM), 2);
     boxes[static_cast<std::size_t>(box)] = check;
     return check;
 }
