@@ -17,6 +17,12 @@ struct ReadLogResult {
     ReadCounts counts;
     std::size_t refusedValues = 0;  // texts a full string table could not keep
     std::string error;           // a read error met part-way, else empty
+
+    // Non-empty lines that were no access-log lines (no real date): not hits.
+    uint64_t linesNotUnderstood() const { return counts.notUnderstood; }
+    // The file had lines, and not one of them was an access-log line: it is
+    // no access log at all (a wrong file chosen, say).
+    bool noLineUnderstood() const { return counts.lines > 0 && counts.notUnderstood == counts.lines; }
 };
 
 // Reads into the book, then processVisits. The caller then runs

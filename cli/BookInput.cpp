@@ -80,9 +80,15 @@ void readOneLog(RecordBook& book, const std::string& path, const ReadRange& rang
     if (!result.error.empty()) {
         throw fileError(displayName(path), "read error: " + withoutPath(result.error, path));
     }
+    // A wrong file named by mistake: nothing of it is a hit, and the database
+    // must not be saved as though a log had been read.
+    if (result.noLineUnderstood()) {
+        throw fileError(displayName(path), "no access-log lines");
+    }
     ++totals.logs;
     totals.added += result.counts.processed;
     totals.outsideRange += result.counts.outOfRange;
+    totals.notUnderstood += result.linesNotUnderstood();
     totals.refusedValues += result.refusedValues;
 }
 

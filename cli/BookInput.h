@@ -45,12 +45,14 @@ struct LogReadTotals {
     std::size_t logs = 0;
     int64_t added = 0;
     uint64_t outsideRange = 0;
+    uint64_t notUnderstood = 0;  // lines that were no access-log lines
     std::size_t refusedValues = 0;
 };
 
 // Reads every log in order into the book, then sorts and re-filters it once.
 // A progress bar is drawn while standard error is a terminal. Throws CliError
-// when a log cannot be opened or fails part-way.
+// when a log cannot be opened, fails part-way, or has lines but not one
+// access-log line among them ("no access-log lines").
 LogReadTotals readLogs(RecordBook& book, const std::vector<std::string>& paths, const ReadRange& range);
 
 // What the show-like commands take: a database is loaded; anything else is

@@ -165,7 +165,7 @@ void parseReferrerAndAgent(std::string_view line, std::size_t bytesSpace, Record
 
 }  // namespace
 
-bool parseLine(std::string_view line, Record& record, const DateTime& readStart, const DateTime& readEnd) {
+LineResult parseLine(std::string_view line, Record& record, const DateTime& readStart, const DateTime& readEnd) {
     // Client address: the first word.
     std::size_t addressStart = 0;
     while (addressStart < line.size() && isWhite(line[addressStart])) {
@@ -185,9 +185,12 @@ bool parseLine(std::string_view line, Record& record, const DateTime& readStart,
     record.dateTime.time.parse(slice(line, yearColon + 1, timeEnd));
 
     // A rejected line must leave no trace in the string tables or the text
-    // pool, so the range test comes before any text is kept.
+    // pool, so both tests come before any text is kept.
+    if (record.dateTime.date.isNull()) {
+        return LineResult::NotUnderstood;
+    }
     if (!inRange(record.dateTime, readStart, readEnd)) {
-        return false;
+        return LineResult::OutsideRange;
     }
     record.ipAddress = slice(line, addressStart, addressEnd);
 
@@ -208,7 +211,7 @@ bool parseLine(std::string_view line, Record& record, const DateTime& readStart,
     record.bytes = (!bytesField.empty() && bytesField.front() == '-') ? 0 : readInteger(bytesField);
 
     parseReferrerAndAgent(line, bytesSpace, record);
-    return true;
+    return LineResult::Accepted;
 }
 
 }  // namespace trawlex

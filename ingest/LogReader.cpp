@@ -93,7 +93,8 @@ private:
         // Parsed into a scratch record, which a rejected line leaves to be
         // reused; an accepted one moves into the next slot of a block.
         scratch = Record();
-        if (parseLine(text, scratch, readStart, readEnd)) {
+        switch (parseLine(text, scratch, readStart, readEnd)) {
+        case LineResult::Accepted: {
             if (firstPending) {
                 counts.firstRecord = scratch.dateTime;
                 firstPending = false;
@@ -102,8 +103,14 @@ private:
             *record = std::move(scratch);
             sink(std::move(record));
             ++counts.processed;
-        } else {
+            break;
+        }
+        case LineResult::OutsideRange:
             ++counts.outOfRange;
+            break;
+        case LineResult::NotUnderstood:
+            ++counts.notUnderstood;
+            break;
         }
         counts.bytesRead += text.size() + 1;
         if (counts.lines % ProgressEvery == 0) {

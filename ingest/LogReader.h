@@ -37,6 +37,7 @@ struct ReadCounts {
     uint64_t lines = 0;       // non-empty lines parsed
     int64_t processed = 0;    // accepted
     uint64_t outOfRange = 0;  // rejected by the date range
+    uint64_t notUnderstood = 0;  // no real date: not access-log lines, never hits
     uint64_t bytesRead = 0;
     bool stopped = false;
     DateTime firstRecord;     // of the first accepted record; null date when none

@@ -158,6 +158,48 @@ TEST_F(ReadLogTest, TextsAFullTableRefusesAreCounted) {
     EXPECT_EQ(book->records[1]->userAgentId, Record::NoId);
 }
 
+// A log read in two parts holds the hits it holds when read at once: the
+// garbage in it is refused and counted the same way in a fresh read and in an
+// append, which starts just after the last hit held.
+TEST_F(ReadLogTest, GarbageLinesAreCountedAndRefusedAlikeInAFreshReadAndAnAppend) {
+    const std::string garbage = "this is not a log line\n[[[[ ]]]] \"\" \"\"\n12345\n";
+    const std::string first = hit("h", "05/Jan/2004:10:00:00", "/a.htm") + garbage +
+                              hit("h", "05/Jan/2004:11:00:00", "/b.htm");
+    const std::string second = garbage + hit("h", "06/Jan/2004:10:00:00", "/c.htm") + "0/0/0\n";
+
+    const ReadLogResult whole = readLog(*book, folder.writeFile("whole.log", first + second), {}, {});
+    finishRead(*book);
+    EXPECT_EQ(whole.counts.processed, 3);
+    EXPECT_EQ(whole.linesNotUnderstood(), 7u);
+    EXPECT_FALSE(whole.noLineUnderstood());
+    const std::size_t atOnce = book->records.size();
+
+    book = std::make_unique<RecordBook>();
+    const ReadLogResult part1 = readLog(*book, folder.writeFile("first.log", first), {}, {});
+    finishRead(*book);
+    DateTime after = book->records.back()->dateTime;
+    after.time.set(11, 0, 1);
+    const ReadLogResult part2 = readLog(*book, folder.writeFile("second.log", second), after, {});
+    finishRead(*book);
+    EXPECT_EQ(part1.linesNotUnderstood(), 3u);
+    EXPECT_EQ(part2.linesNotUnderstood(), 4u);
+    EXPECT_EQ(part2.counts.outOfRange, 0u);
+    EXPECT_EQ(book->records.size(), atOnce);
+    EXPECT_EQ(atOnce, 3u);
+}
+
+TEST_F(ReadLogTest, AFileOfNoAccessLogLinesIsToldApartFromAnEmptyOne) {
+    const ReadLogResult passwd =
+        readLog(*book, folder.writeFile("passwd", "root:x:0:0:root:/root:/bin/bash\nbin:x:1:1::/:/bin/sh\n"), {}, {});
+    EXPECT_TRUE(passwd.noLineUnderstood());
+    EXPECT_EQ(passwd.linesNotUnderstood(), 2u);
+    EXPECT_TRUE(book->records.empty());
+
+    const ReadLogResult empty = readLog(*book, folder.writeFile("empty.log", "\n\n"), {}, {});
+    EXPECT_FALSE(empty.noLineUnderstood());
+    EXPECT_EQ(empty.linesNotUnderstood(), 0u);
+}
+
 TEST_F(ReadLogTest, FinishReadSortsAndFilters) {
     const std::string path = folder.writeFile("late.log", hit("h", "07/Jan/2004:10:00:00", "/c.htm") +
                                                               hit("h", "05/Jan/2004:10:00:00", "/a.htm") +

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -148,14 +149,31 @@ TEST_F(ReadCommand, TheDateRangeCoversWholeDaysInTheUsersOrder) {
     }
 }
 
-TEST_F(ReadCommand, GarbageLinesStillGiveOneRecordEach) {
-    // Four lines of text and three empty ones: every non-empty line is a hit.
-    const CliRun run = read({fixture("garbage.log")});
+// Four lines of text and three empty ones: not one access-log line, so the
+// read is refused and the database already there stays as it was.
+TEST_F(ReadCommand, ALogWithoutAnyAccessLogLineIsRefused) {
+    ASSERT_EQ(read({fixture("combined.log")}).status, 0);
+    const std::string before = sandbox.read("site.twx");
+    const CliRun run = read({"--append", fixture("garbage.log")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "trawlex-cli: " + fixture("garbage.log") + ": no access-log lines\n");
+    EXPECT_EQ(sandbox.read("site.twx"), before);
+
+    sandbox.write("passwd", "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1:daemon:/usr/sbin:/bin/sh\n");
+    const CliRun fresh = sandbox.run({"read", sandbox.path("passwd"), "--db", sandbox.path("new.twx")});
+    EXPECT_EQ(fresh.status, 2);
+    EXPECT_EQ(fresh.err, "trawlex-cli: " + sandbox.path("passwd") + ": no access-log lines\n");
+    EXPECT_FALSE(std::filesystem::exists(sandbox.path("new.twx")));
+}
+
+// Garbage among access-log lines is no hit; the summary says how much there was.
+TEST_F(ReadCommand, LinesNotUnderstoodAreCountedInTheSummary) {
+    sandbox.write("mixed.log", sandbox.read(fixture("garbage.log")) + sandbox.read(fixture("combined.log")));
+    const CliRun run = read({sandbox.path("mixed.log")});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, summary(1, 4, 0));
-    const CliRun total = sandbox.run({"show", db, "--format", "csv"});
-    ASSERT_GE(lines(total.out).size(), 2u);
-    EXPECT_EQ(lines(total.out)[1].substr(0, 7), "Hits,4,");
+    EXPECT_EQ(run.err, "Read 1 log: 7 records added, 0 lines outside the date range, 4 lines not understood. Saved " +
+                           db + ".\n");
+    EXPECT_EQ(csv("File Summary"), CombinedFileSummary);
 }
 
 // More distinct URLs than 16-bit ids hold: each keeps its own row, the

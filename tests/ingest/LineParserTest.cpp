@@ -31,8 +31,17 @@ protected:
 
     static Record parse(std::string_view line, DateTime start = {}, DateTime end = {}) {
         Record r;
-        EXPECT_TRUE(parseLine(line, r, start, end)) << line;
+        EXPECT_EQ(parseLine(line, r, start, end), LineResult::Accepted) << line;
         return r;
+    }
+
+    // The date the parser read, and whether that made the line a hit: a line
+    // without a real date is not understood.
+    static Date parsedDate(std::string_view line) {
+        Record r;
+        const LineResult result = parseLine(line, r, {}, {});
+        EXPECT_EQ(result, r.dateTime.date.isNull() ? LineResult::NotUnderstood : LineResult::Accepted) << line;
+        return r.dateTime.date;
     }
 };
 
@@ -141,12 +150,11 @@ TEST_F(LineParserTest, DateFieldRules) {
     };
     for (const Case& c : cases) {
         const std::string line = "1.2.3.4 - - [" + c.field + R"(:13:55:36 +0100] "GET / HTTP/1.0" 200 1)";
-        const Record r = parse(line);
         Date want;
         if (c.day != 0) {
             ASSERT_TRUE(want.set(c.day, c.month, c.year)) << c.field;
         }
-        EXPECT_EQ(r.dateTime.date, want) << c.field;
+        EXPECT_EQ(parsedDate(line), want) << c.field;
     }
 }
 
@@ -167,7 +175,7 @@ TEST_F(LineParserTest, DateEqualsParsingTheBuiltText) {
             "1.2.3.4 - - [" + c.day + "/" + c.month + "/" + c.year + R"(:01:02:03 +0000] "GET / HTTP/1.0" 200 1)";
         Date want;
         want.parse(c.day + "/" + std::to_string(monthFromName(c.month)) + "/" + c.year, DayMonthYear);
-        EXPECT_EQ(parse(line).dateTime.date, want) << line;
+        EXPECT_EQ(parsedDate(line), want) << line;
     }
 }
 
@@ -195,27 +203,29 @@ TEST_F(LineParserTest, RangeIsInclusiveAtBothEnds) {
     struct Case {
         DateTime start, end;
         std::string when;  // day/Mon/year:time
-        bool accepted;
+        LineResult result;
     };
     const DateTime dayStart = at(5, 1, 2004, 0, 0, 0);
     const DateTime dayEnd = at(5, 1, 2004, 23, 59, 59);
     const DateTime noon = at(5, 1, 2004, 12, 0, 0);
     const std::vector<Case> cases = {
-        {dayStart, dayEnd, "05/Jan/2004:23:59:59", true},
-        {dayStart, dayEnd, "05/Jan/2004:00:00:00", true},
-        {dayStart, dayEnd, "06/Jan/2004:00:00:00", false},
-        {dayStart, dayEnd, "04/Jan/2004:23:59:59", false},
-        {noon, {}, "05/Jan/2004:11:59:59", false},
-        {noon, {}, "05/Jan/2004:12:00:00", true},
-        {noon, {}, "01/Feb/2010:00:00:00", true},
-        {{}, dayEnd, "05/jan/2004:13:00:00", true},   // null date, only an end: accepted
-        {dayStart, {}, "05/jan/2004:13:00:00", false}, // null date with a start: rejected
-        {{}, {}, "05/jan/2004:13:00:00", true},
+        {dayStart, dayEnd, "05/Jan/2004:23:59:59", LineResult::Accepted},
+        {dayStart, dayEnd, "05/Jan/2004:00:00:00", LineResult::Accepted},
+        {dayStart, dayEnd, "06/Jan/2004:00:00:00", LineResult::OutsideRange},
+        {dayStart, dayEnd, "04/Jan/2004:23:59:59", LineResult::OutsideRange},
+        {noon, {}, "05/Jan/2004:11:59:59", LineResult::OutsideRange},
+        {noon, {}, "05/Jan/2004:12:00:00", LineResult::Accepted},
+        {noon, {}, "01/Feb/2010:00:00:00", LineResult::Accepted},
+        // A line without a real date is no hit, with a range or without one.
+        {{}, dayEnd, "05/jan/2004:13:00:00", LineResult::NotUnderstood},
+        {dayStart, {}, "05/jan/2004:13:00:00", LineResult::NotUnderstood},
+        {{}, {}, "05/jan/2004:13:00:00", LineResult::NotUnderstood},
+        {{}, {}, "31/Feb/2004:13:00:00", LineResult::NotUnderstood},
     };
     for (const Case& c : cases) {
         const std::string line = "1.2.3.4 - - [" + c.when + R"( +0000] "GET /x.html HTTP/1.0" 200 1 "-" "A")";
         Record r;
-        EXPECT_EQ(parseLine(line, r, c.start, c.end), c.accepted) << line;
+        EXPECT_EQ(parseLine(line, r, c.start, c.end), c.result) << line;
     }
 }
 
@@ -225,9 +235,14 @@ TEST_F(LineParserTest, RejectedLineInternsNothing) {
     const std::size_t agents = userAgents.size();
     Record r;
     const DateTime start = at(6, 1, 2004, 0, 0, 0);
-    EXPECT_FALSE(parseLine(R"(9.9.9.9 - - [05/Jan/2004:13:55:36 +0100] "GET /never.html HTTP/1.1" 200 1 )"
-                           R"("http://nowhere.example.org/" "NeverAgent")",
-                           r, start, {}));
+    EXPECT_EQ(parseLine(R"(9.9.9.9 - - [05/Jan/2004:13:55:36 +0100] "GET /never.html HTTP/1.1" 200 1 )"
+                        R"("http://nowhere.example.org/" "NeverAgent")",
+                        r, start, {}),
+              LineResult::OutsideRange);
+    EXPECT_EQ(parseLine(R"(9.9.9.9 - - [05/jan/2004:13:55:36 +0100] "GET /never.html HTTP/1.1" 200 1 )"
+                        R"("http://nowhere.example.org/" "NeverAgent")",
+                        r, {}, {}),
+              LineResult::NotUnderstood);
     EXPECT_EQ(fileNames.size(), files);
     EXPECT_EQ(domainNames.size(), domains);
     EXPECT_EQ(userAgents.size(), agents);
@@ -285,22 +300,18 @@ TEST_F(LineParserTest, LeadingWhiteSpaceBeforeTheAddressIsSkipped) {
 
 // Lines that are nothing like a log line still give a record; a missing
 // opening delimiter makes its field start at the beginning of the line.
-TEST_F(LineParserTest, GarbageLinesStillGiveRecords) {
+// A line with a real date is a hit made of whatever the delimiter searches
+// find, however odd the rest of it.
+TEST_F(LineParserTest, OddLinesWithARealDateStillGiveRecords) {
     struct Case {
         std::string line;
         std::string ip, requestType, file;
         int32_t code;
     };
     const std::vector<Case> cases = {
-        {"", "", "", "", 0},
-        {"   ", "", "", "", 0},
-        {"nospacesatall", "nospacesatall", "nospacesatall", "", 0},
-        {"[", "[", "[", "", 0},
-        {"\"", "\"", "\"", "", 0},  // the quote lies before the search starts
-        {"a b c", "a", "a", "b", 0},
         {"x [1/Jan/2004:00:00:00 y", "x", "x", "[1/Jan/2004:00:00:00", 0},
         {"h [1/Jan/2004:00:00:00 \"GET", "h", "GET", "", 0},
-        {"h \" 77 8", "h", "h", "\"", 0},  // no quote and space after the file: code from 1
+        {"h [1/Jan/2004:00:00:00 \" 77 8", "h", "", "77", 0},
         {"h - - [01/Jan/2004:00:00:00 +0000] \"GET /a b\" 201 5", "h", "GET", "/a", 201},
         {"h - - [01/Jan/2004:00:00:00 +0000] \"GET /a HT\"TP\" 202 5", "h", "GET", "/a", 202},  // quote, then space
     };
@@ -311,6 +322,30 @@ TEST_F(LineParserTest, GarbageLinesStillGiveRecords) {
         EXPECT_EQ(r.fileName(), c.file) << c.line;
         EXPECT_EQ(r.code, c.code) << c.line;
         EXPECT_EQ(r.referrer.str(), "") << c.line;
+    }
+}
+
+// Without a real date a line is no access-log line: not a hit, and nothing of
+// it is kept.
+TEST_F(LineParserTest, LinesWithoutARealDateAreNotUnderstood) {
+    const std::vector<std::string> lines = {
+        "",
+        "   ",
+        "nospacesatall",
+        "[",
+        "\"",
+        "a b c",
+        "root:x:0:0:root:/root:/bin/bash",
+        "h \" 77 8",
+        "h - - [00/Jan/2004:00:00:00 +0000] \"GET /a HTTP/1.0\" 200 5",
+        "h - - [01/Foo/2004:00:00:00 +0000] \"GET /a HTTP/1.0\" 200 5",
+        "h - - 01/Jan/2004:00:00:00 +0000 \"GET /a HTTP/1.0\" 200 5",  // no bracket
+    };
+    for (const std::string& line : lines) {
+        Record r;
+        EXPECT_EQ(parseLine(line, r, {}, {}), LineResult::NotUnderstood) << line;
+        EXPECT_EQ(fileNames.size(), 0u) << line;
+        EXPECT_EQ(userAgents.size(), 0u) << line;
     }
 }
 
@@ -333,7 +368,7 @@ TEST_F(LineParserTest, VeryLongLinesAreReadWhole) {
     EXPECT_EQ(userAgents.lookup(r.userAgentId), "A");
 
     const std::string noSpaces(1 << 20, 'z');
-    EXPECT_EQ(parse(noSpaces).ipAddress.str(), noSpaces);
+    EXPECT_EQ(parse(noSpaces + " - - [05/Jan/2004:13:55:36 +0100]").ipAddress.str(), noSpaces);
 }
 
 }  // namespace

@@ -119,13 +119,16 @@ TEST_F(LogReaderTest, LineEndsAreCutAndCounted) {
         std::vector<std::string> addresses;  // one record per line, by its first word
         uint64_t bytesRead;
     };
+    // What follows each line's first word: enough to be an access-log line.
+    const std::string d = " - - [05/Jan/2004:10:00:00 +0000]";
+    const uint64_t n = d.size();
     const std::vector<Case> cases = {
-        {"a\nbb\n", {"a", "bb"}, 5},
-        {"a\r\nbb\r\n", {"a", "bb"}, 5},  // one carriage return before the line feed is dropped
-        {"a\nbb", {"a", "bb"}, 5},        // the last line needs no line feed
-        {"a\r\r\n", {"a\r"}, 3},          // only one
-        {"a\rb\n", {"a\rb"}, 4},          // a carriage return inside a line stays
-        {"\n\na\n\n", {"a"}, 2},
+        {"a" + d + "\nbb" + d + "\n", {"a", "bb"}, 5 + 2 * n},
+        {"a" + d + "\r\nbb" + d + "\r\n", {"a", "bb"}, 5 + 2 * n},  // one carriage return before the line feed is dropped
+        {"a" + d + "\nbb" + d, {"a", "bb"}, 5 + 2 * n},              // the last line needs no line feed
+        {"a\r" + d + "\r\r\n", {"a\r"}, 4 + n},                       // only one
+        {"a\rb" + d + "\n", {"a\rb"}, 4 + n},                          // a carriage return inside a line stays
+        {"\n\na" + d + "\n\n", {"a"}, 2 + n},
     };
     for (const Case& c : cases) {
         MemorySource source(c.bytes);
@@ -142,7 +145,7 @@ TEST_F(LogReaderTest, LineEndsAreCutAndCounted) {
 
 // Whatever the pieces the bytes arrive in, the same lines come out.
 TEST_F(LogReaderTest, LinesMayCrossBlockBoundaries) {
-    const std::string text = logOf(300) + "no line end at the end";
+    const std::string text = logOf(300) + logLine(300);  // no line end at the end
     MemorySource whole(text);
     read(whole);
     std::vector<std::string> want;
@@ -257,6 +260,27 @@ TEST_F(LogReaderTest, RangeRejectionsAreCountedAndFirstRecordIsTheFirstAccepted)
     first.date.set(4, 1, 2004);
     first.time.set(8, 0, 0);
     EXPECT_EQ(counts.firstRecord, first);
+}
+
+// Lines without a real date are counted apart, the same with a range as
+// without one, and never become records.
+TEST_F(LogReaderTest, LinesWithoutARealDateAreCountedAndSkippedWithOrWithoutARange) {
+    const std::string text = "root:x:0:0:root:/root:/bin/bash\n" + logLine(1) + "\n" +
+                             "h - - [05/jan/2004:10:00:00 +0000] \"GET / HTTP/1.0\" 200 1\n" + logLine(2) + "\n";
+    DateTime start;
+    start.date.set(1, 1, 2004);
+    for (const DateTime& from : {DateTime{}, start}) {
+        MemorySource source(text);
+        const ReadCounts counts = read(source, from, {});
+        EXPECT_EQ(counts.lines, 4u);
+        EXPECT_EQ(counts.processed, 2);
+        EXPECT_EQ(counts.notUnderstood, 2u);
+        EXPECT_EQ(counts.outOfRange, 0u);
+        EXPECT_EQ(counts.bytesRead, text.size());
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_EQ(records[0]->fileName(), "/page1.html");
+        EXPECT_EQ(records[1]->fileName(), "/page2.html");
+    }
 }
 
 TEST_F(LogReaderTest, ProgressComesEvery4096LinesAndAtTheEnd) {
