@@ -16,7 +16,17 @@ const char* const NoReferrerDomain = "- (no referrer)";
 
 namespace {
 
-constexpr std::string_view HttpPrefix = "http://";
+// Where a referrer's host begins: after the first "http://" or "https://".
+// Secure pages are most of the web now, and a search engine's https result
+// page names its search as an http one would.
+std::size_t hostStart(std::string_view referrer) {
+    for (std::size_t at = referrer.find("http"); at != std::string_view::npos; at = referrer.find("http", at + 1)) {
+        const std::string_view rest = referrer.substr(at + 4);
+        if (rest.starts_with("://")) return at + 7;
+        if (rest.starts_with("s://")) return at + 8;
+    }
+    return std::string_view::npos;
+}
 
 // Kept sorted: membership is a binary search.
 constexpr std::array<std::string_view, 15> SecondLevelMarkers = {
@@ -35,9 +45,8 @@ bool isSecondLevelMarker(std::string_view text) {
 // A view into the referrer (or the no-referrer text), so that deriving the
 // domain of a log line copies nothing before the table lookup.
 std::string_view hostOf(std::string_view referrer) {
-    const std::size_t prefix = referrer.find(HttpPrefix);
-    if (prefix == std::string_view::npos) return NoReferrerDomain;
-    const std::size_t start = prefix + HttpPrefix.size();
+    const std::size_t start = hostStart(referrer);
+    if (start == std::string_view::npos) return NoReferrerDomain;
     const std::size_t slash = referrer.find('/', start);
     std::string_view host = referrer.substr(start, slash == std::string_view::npos ? slash : slash - start);
     while (host.size() > 1 && !isLetterOrDigit(host.back())) host.remove_suffix(1);

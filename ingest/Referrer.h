@@ -19,8 +19,8 @@ void deriveReferrerDomain(Record& record);
 void resolveDomain(Record& record);
 void extractSearchString(Record& record);
 
-// The host after "http://" with trailing non-alphanumerics removed, or
-// NoReferrerDomain when the referrer has no "http://".
+// The host after the first "http://" or "https://" with trailing
+// non-alphanumerics removed, or NoReferrerDomain when the referrer has neither.
 std::string referrerDomainText(std::string_view referrer);
 // The partial and full forms of an unresolved domain.
 void resolveDomainText(std::string_view domain, std::string& partial, std::string& full);

@@ -10,6 +10,7 @@
 #include "ingest/ExtensionLists.h"
 #include "ingest/SearchEngines.h"
 #include "support/BookFixture.h"
+#include "support/OldFileWriter.h"
 #include "views/ViewRecord.h"
 
 namespace trawlex {
@@ -158,6 +159,37 @@ TEST_F(DeleteRefreshTest, RefreshFindsImagesAndSearchStringsAgainButKeepsTheIdLi
     EXPECT_EQ(searchStrings.lookup(hits[0]->searchStringId), "blue sky");
     EXPECT_EQ(domainNames.lookup(hits[0]->domainId), "www.finder.example.com");
     EXPECT_EQ(book.domainIds, domains);
+}
+
+// A database keeps what it stored for a secure referrer (no domain, as older
+// programs derived it); Refresh Database works it out again, as a plain one.
+TEST_F(DeleteRefreshTest, AStoredHttpsReferrerGetsItsDomainAndSearchOnRefresh) {
+    using namespace testfiles;
+    BookFileModel m;
+    m.viewLists = defaultViewLists();
+    m.fileNames = {{1, "/index.htm"}};
+    m.domainNames = {{1, "- (no referrer)"}};
+    FileRecord secure{1, at(1, 3, 2024, 10, 0, 0), "https://duckduckgo.com/?q=trawl+logs", 200, 10, 1, false,
+                      "10.0.0.1", "GET", NoId};
+    secure.partialDomainId = 1;
+    secure.fullDomainId = 1;
+    m.records = {secure};
+    m.fileIds = {1};
+    m.domainIds = {1};
+    m.partialDomainIds = {1};
+    m.fullDomainIds = {1};
+    RecordBook book;
+    setSearchEngines({{"duckduckgo.com", "q="}});
+    loadBytes(book, writeBookFile(m));
+    const Record& r = *book.records.at(0);
+    EXPECT_EQ(domainNames.lookup(r.domainId), "- (no referrer)");
+    EXPECT_EQ(r.searchStringId, Record::NoId);
+
+    book.refreshDatabase();
+    EXPECT_EQ(domainNames.lookup(r.domainId), "duckduckgo.com");
+    EXPECT_EQ(domainNames.lookup(r.partialDomainId), "duckduckgo.com");
+    EXPECT_EQ(domainNames.lookup(r.fullDomainId), "duckduckgo");
+    EXPECT_EQ(searchStrings.lookup(r.searchStringId), "trawl logs");
 }
 
 }  // namespace

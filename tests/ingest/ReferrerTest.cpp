@@ -86,8 +86,15 @@ TEST(ReferrerDomain, IsTheHostAfterHttpWithoutTrailingPunctuation) {
         {"see http://example.org/a/b", "example.org"},
         {"-", NoReferrerDomain},
         {"", NoReferrerDomain},
-        {"https://secure.example.com/", NoReferrerDomain},
+        {"https://secure.example.com/", "secure.example.com"},
+        {"https://secure.example.com", "secure.example.com"},
+        {"https://www.example.com.:443/x", "www.example.com.:443"},
+        {"see https://example.org/a then http://other.org/", "example.org"},  // the first of either
+        {"see http://example.org/a then https://other.org/", "example.org"},
+        {"httpx://example.org/", NoReferrerDomain},
+        {"https:/example.org/", NoReferrerDomain},
         {"HTTP://www.example.com/", NoReferrerDomain},
+        {"HTTPS://www.example.com/", NoReferrerDomain},
     };
     for (const DomainCase& c : cases) EXPECT_EQ(referrerDomainText(c.referrer), c.domain) << c.referrer;
 }
@@ -187,7 +194,7 @@ TEST_F(ReferrerTest, SearchStringsFollowTheDomainAtTheLevelInForce) {
         {0, "http://search.example.com/?query=b&q=a", "a"},  // the first definition wins
         {0, "http://search.example.com/?query=b", "b"},      // its key absent: the next one is tried
         {0, "http://search.example.com/?q=&query=b", "(none)"},  // its value empty: the search stops
-        {0, "https://search.example.com/?q=a", "(none)"},   // no domain, no search
+        {0, "https://search.example.com/?q=a", "a"},
         {1, "http://www.search.example.com/?q=a", "a"},      // partial: search.example.com
         {1, "http://search.example.com/?q=a", "(none)"},     // partial: example.com
         {1, "http://search.example.com/?q=a&query=b", "b"},
@@ -198,6 +205,29 @@ TEST_F(ReferrerTest, SearchStringsFollowTheDomainAtTheLevelInForce) {
         domainLevel = c.level;
         EXPECT_EQ(searchOf(c.referrer), c.search) << "level " << c.level << ": " << c.referrer;
     }
+}
+
+// A secure referrer counts as a plain one: the same host, at every level of
+// resolution, and the same search string from the same definition.
+TEST_F(ReferrerTest, HttpsAndHttpReferrersOfOneHostAgree) {
+    setSearchEngines({{"duckduckgo.com", "q="}, {"search.example", "query="}});
+    const std::vector<std::string> paths = {"duckduckgo.com/?q=web+log%20tools&t=h_", "www.search.example.co.uk/r?query=a%26b",
+                                            "blog.example.org/post/7"};
+    for (int level = 0; level <= 2; ++level) {
+        domainLevel = level;
+        for (const std::string& path : paths) {
+            const Record plain = withReferrer("http://" + path);
+            const Record secure = withReferrer("https://" + path);
+            EXPECT_NE(plain.domainId, domainNames.find(NoReferrerDomain)) << path;
+            EXPECT_EQ(secure.domainId, plain.domainId) << path;
+            EXPECT_EQ(secure.partialDomainId, plain.partialDomainId) << path;
+            EXPECT_EQ(secure.fullDomainId, plain.fullDomainId) << path;
+            EXPECT_EQ(secure.searchStringId, plain.searchStringId) << "level " << level << ": " << path;
+        }
+    }
+    domainLevel = 0;
+    EXPECT_EQ(searchOf("https://duckduckgo.com/?q=web+log%20tools&t=h_"), "web log tools");
+    EXPECT_EQ(searchOf("https://www.search.example.co.uk/r?query=a%26b"), "a&b");
 }
 
 TEST_F(ReferrerTest, NoDefinitionsMeansNoSearchStrings) {
