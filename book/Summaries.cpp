@@ -26,7 +26,7 @@ namespace {
 struct Group {
     const Record* first;
     uint32_t hits = 1;
-    uint32_t laterBytes = 0;  // bytes of every hit after the first, modulo 2^32
+    uint64_t laterBytes = 0;  // bytes of every hit after the first
 };
 
 // Ranks by hits, busiest first: a row's Order is one more than the number of
@@ -73,7 +73,7 @@ void RecordBook::buildSummaryView(bool visitsOnly) {
             groups.push_back(Group{&record});
         } else {
             ++groups[g].hits;
-            groups[g].laterBytes += static_cast<uint32_t>(record.bytes);
+            groups[g].laterBytes += static_cast<uint32_t>(record.bytes);  // each hit's own count is 32-bit
         }
     }
 
@@ -104,7 +104,7 @@ struct Category {
 
     const char* description;
     uint32_t count = 0;
-    double bytes = 0.0;
+    uint64_t bytes = 0;
     DailyTotals days;
     // The day last counted, so that hits in date order find it without a lookup.
     Date cachedDate;
@@ -117,7 +117,7 @@ struct Category {
         }
         return *cachedDay;
     }
-    void add(Date date, uint32_t hitBytes, bool withBytes) {
+    void add(Date date, uint64_t hitBytes, bool withBytes) {
         ++count;
         DayTotal& total = day(date);
         ++total.hits;
@@ -175,12 +175,13 @@ void RecordBook::buildTotalSummary() {
         auto row = std::make_shared<TotalSummaryViewRecord>();
         row->description = category.description;
         row->setHits(category.count);
-        row->kbytes = category.bytes / 1024;
+        const auto bytes = static_cast<double>(category.bytes);
+        row->kbytes = bytes / 1024;
         if (days != 0) {
             row->dailyHits = category.count / static_cast<uint32_t>(days);
             row->monthlyHits = truncateCount(category.count / months);
-            row->dailyKBytes = category.bytes / days / 1024;
-            row->monthlyKBytes = category.bytes / months / 1024;
+            row->dailyKBytes = bytes / days / 1024;
+            row->monthlyKBytes = bytes / months / 1024;
         }
         row->dailyTotals = std::move(category.days);
         rows.push_back(std::move(row));

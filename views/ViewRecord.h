@@ -33,7 +33,10 @@ public:
     const std::string& referrer() const { return record().referrer; }
     const std::string& codeText() const;
     unsigned code() const { return static_cast<unsigned>(record().code); }
-    virtual unsigned bytes() const { return static_cast<unsigned>(record().bytes); }
+    // The bytes of the row: the hit's own count (unsigned 32-bit, as stored),
+    // or the 64-bit sum of a group's hits, which 5,000 hits of 1 MiB exceed
+    // 32 bits for.
+    virtual uint64_t bytes() const { return static_cast<uint32_t>(record().bytes); }
     const std::string& referrerDomain() const;
     const std::string& requestType() const { return record().requestType; }
     const std::string& userAgent() const;
@@ -61,7 +64,7 @@ public:
     // First non-zero compareColumn over the columns, measure columns skipped.
     int compareGroup(const std::vector<ColumnId>& columns, const ViewRecord& other) const;
     virtual void composeDescription(const std::vector<ColumnId>& columns, std::string& text) const;
-    virtual void addBytes(unsigned n) = 0;
+    virtual void addBytes(uint64_t n) = 0;
 };
 
 using RowPtr = std::shared_ptr<ViewRecord>;
@@ -71,23 +74,28 @@ class FullViewRecord : public ViewRecord {
 public:
     explicit FullViewRecord(RecordPtr record) : hit(std::move(record)) {}
     const Record& record() const override { return *hit; }
-    void addBytes(unsigned n) override { hit->bytes = static_cast<int32_t>(static_cast<uint32_t>(hit->bytes) + n); }
+    // The hit's own count stays the 32-bit value a record holds.
+    void addBytes(uint64_t n) override {
+        hit->bytes = static_cast<int32_t>(static_cast<uint32_t>(hit->bytes) + static_cast<uint32_t>(n));
+    }
     RecordPtr recordPointer() const { return hit; }
 
 private:
     RecordPtr hit;
 };
 
-// One row per group: a copy of the group's first record, its hits and rank.
+// One row per group: a copy of the group's first record, its hits and rank,
+// and the sum of its hits' bytes (from the first hit's own count).
 class SummaryViewRecord : public ViewRecord {
 public:
-    explicit SummaryViewRecord(const RecordPtr& first) : group(*first) {}
-    explicit SummaryViewRecord(const Record& first) : group(first) {}
+    explicit SummaryViewRecord(const RecordPtr& first) : SummaryViewRecord(*first) {}
+    explicit SummaryViewRecord(const Record& first) : group(first), byteSum(static_cast<uint32_t>(first.bytes)) {}
     SummaryViewRecord() = default;
     const Record& record() const override { return group; }
     unsigned hits() const override { return hitCount; }
     unsigned order() const override { return rank; }
-    void addBytes(unsigned n) override { group.bytes = static_cast<int32_t>(static_cast<uint32_t>(group.bytes) + n); }
+    uint64_t bytes() const override { return byteSum; }
+    void addBytes(uint64_t n) override { byteSum += n; }
 
     void setHits(unsigned n) { hitCount = n; }
     void addHit() { ++hitCount; }
@@ -95,13 +103,14 @@ public:
 
 protected:
     Record group;
+    uint64_t byteSum = 0;
     unsigned hitCount = 0;
     unsigned rank = 0;
 };
 
 struct DayTotal {
     uint32_t hits = 0;
-    uint32_t bytes = 0;
+    uint64_t bytes = 0;  // a busy day's bytes exceed 32 bits
 };
 using DailyTotals = std::map<Date, DayTotal>;
 

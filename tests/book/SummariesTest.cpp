@@ -102,12 +102,50 @@ TEST_F(SummariesTest, FileSummaryCountsAndSumsEachFile) {
     EXPECT_EQ(summaryRow(book, 1).bytes(), 7u);
 }
 
-TEST_F(SummariesTest, GroupBytesAddUpAsUnsigned32BitCounts) {
+// Each hit's own count is an unsigned 32-bit value; their sum does not wrap.
+TEST_F(SummariesTest, GroupBytesAddUpUnsigned32BitCountsWithoutWrapping) {
     RecordBook book;
     addHits(book, {{.file = "/a.htm", .bytes = -1}, {.file = "/a.htm", .bytes = 2}});
     book.selectView(ViewType::Summary, "File Summary");
     ASSERT_EQ(book.rows.size(), 1u);
-    EXPECT_EQ(summaryRow(book, 0).bytes(), 1u);
+    EXPECT_EQ(summaryRow(book, 0).bytes(), 4294967297u);
+}
+
+// 5,000 hits of 1 MiB are 5,242,880,000 bytes, beyond 32 bits: the summary
+// row, its cell, the sort by Bytes, the visit rows and the total summary with
+// its per-day totals all carry the true sum.
+TEST_F(SummariesTest, FiveThousandHitsOfOneMebibyteSumPastFourGibibytes) {
+    constexpr uint64_t Hits = 5000;
+    constexpr uint64_t MiB = 1 << 20;
+    constexpr uint64_t Sum = Hits * MiB;  // 947,912,704 after wrapping at 2^32
+    constexpr int Other = 1'000'000'000;  // more than the wrapped sum, less than the true one
+    std::vector<Hit> hits;
+    for (uint64_t i = 0; i < Hits; ++i) {
+        char when[32];
+        std::snprintf(when, sizeof when, "2024-03-01 %02d:%02d:%02d", static_cast<int>(i / 3600),
+                      static_cast<int>(i / 60 % 60), static_cast<int>(i % 60));
+        hits.push_back({.when = when, .file = "/big.iso", .ip = "10.0.0." + std::to_string(i % 2), .bytes = MiB});
+    }
+    hits.push_back({.when = "2024-03-02 10:00:00", .file = "/other.iso", .bytes = Other});
+    RecordBook book;
+    addHits(book, hits);
+
+    book.selectView(ViewType::Summary, "File Summary");
+    book.currentView->sortOrder = {C::Bytes};
+    book.sortRows();
+    ASSERT_EQ(book.rows.size(), 2u);
+    EXPECT_EQ(book.rows[0]->file(), "/big.iso");
+    EXPECT_EQ(book.rows[0]->bytes(), Sum);
+    EXPECT_EQ(book.rows[0]->columnText(C::Bytes), "5,242,880,000");
+    EXPECT_EQ(book.rows[0]->columnInteger(C::Bytes), static_cast<long long>(Sum));
+    EXPECT_EQ(book.rows[1]->bytes(), static_cast<uint64_t>(Other));
+
+    book.selectView(ViewType::TotalSummary, "Total Summary");
+    const auto& total = dynamic_cast<const TotalSummaryViewRecord&>(*book.rows.at(0));
+    EXPECT_DOUBLE_EQ(total.totalKBytes(), static_cast<double>(Sum + Other) / 1024);
+    Date first;
+    ASSERT_TRUE(first.set(1, 3, 2024));
+    EXPECT_EQ(total.dailyTotals.at(first).bytes, Sum);
 }
 
 struct RankCase {
@@ -409,12 +447,13 @@ TEST_F(SummariesTest, EachLineCountsItsOwnKindOfHit) {
         DailyTotals days;
     };
     const double big = 4294967295.0;  // -1 bytes read as unsigned
+    const uint64_t secondDay = 1024 + 4294967295ull;  // summed in 64 bits, not wrapped to 1023
     const Date first = at("2024-03-01").date, second = at("2024-03-02").date;
     const std::vector<Expected> expected = {
-        {"Hits", 6, (1024 + 2048 + 512 + 1024 + big) / 1024, {{first, {3, 3584}}, {second, {3, 1023}}}},
-        {"Files", 4, (1024 + 2048 + 1024 + big) / 1024, {{first, {2, 3072}}, {second, {2, 1023}}}},
+        {"Hits", 6, (1024 + 2048 + 512 + 1024 + big) / 1024, {{first, {3, 3584}}, {second, {3, secondDay}}}},
+        {"Files", 4, (1024 + 2048 + 1024 + big) / 1024, {{first, {2, 3072}}, {second, {2, secondDay}}}},
         {"Images", 1, 2.0, {{first, {1, 2048}}}},
-        {"Pages", 4, (1024 + 512 + 1024 + big) / 1024, {{first, {2, 1536}}, {second, {2, 1023}}}},
+        {"Pages", 4, (1024 + 512 + 1024 + big) / 1024, {{first, {2, 1536}}, {second, {2, secondDay}}}},
         {"Visits", 3, 0.0, {{first, {1, 0}}, {second, {2, 0}}}},
     };
     ASSERT_EQ(book.rows.size(), expected.size());

@@ -1,6 +1,8 @@
 // End to end: `trawlex-cli show` prints the rows of a view as the main list does.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "cli/FixtureDatabase.h"
 #include "core/StatusText.h"
 
@@ -87,6 +89,34 @@ TEST_F(ShowCommand, ALogIsReadIntoANewBookFirst) {
     args[1] = "-";
     const CliRun piped = sandbox.run(args, fixture("combined.log"));
     EXPECT_EQ(piped.out, fromLog.out);
+}
+
+// 5,000 downloads of 1 MiB: every sum of bytes the command prints is the
+// true one, 5,242,880,000, not that sum wrapped at 4 GiB (947,912,704).
+TEST_F(ShowCommand, ByteSumsBeyondFourGibibytesArePrintedWhole) {
+    std::string log;
+    for (int i = 0; i < 5000; ++i) {
+        char when[32];
+        std::snprintf(when, sizeof when, "05/Jan/2004:%02d:%02d:%02d", i / 3600, i / 60 % 60, i % 60);
+        log += std::string("10.0.0.1 - - [") + when + " +0000] \"GET /big.iso HTTP/1.1\" 200 1048576 \"-\" \"A\"\n";
+    }
+    log += "10.0.0.2 - - [06/Jan/2004:10:00:00 +0000] \"GET /other.iso HTTP/1.1\" 200 1000000000 \"-\" \"A\"\n";
+    sandbox.write("downloads.log", log);
+    const std::string big = sandbox.path("big.twx");
+    ASSERT_EQ(sandbox.run({"read", sandbox.path("downloads.log"), "--db", big}).status, 0);
+
+    const CliRun bySize = sandbox.run({"show", big, "--view", "File Summary", "--sort", "Bytes", "--format", "csv"});
+    EXPECT_EQ(bySize.out,
+              "File,Hits,Order,Bytes\n"
+              "/big.iso,5000,1,5242880000\n"
+              "/other.iso,1,2,1000000000\n");
+    const CliRun table = sandbox.run({"show", big, "--view", "File Summary"});
+    const std::string totals = lines(table.out).back();  // the totals row
+    EXPECT_NE(totals.find(" 5,001 "), std::string::npos) << totals;
+    EXPECT_NE(totals.find(" 6,242,880,000"), std::string::npos) << totals;
+    const CliRun total = sandbox.run({"show", big, "--format", "csv"});
+    ASSERT_GE(lines(total.out).size(), 2u);
+    EXPECT_EQ(lines(total.out)[1].substr(0, 20), "Hits,5001,6096562.5,");  // KBytes: 6,242,880,000 / 1024
 }
 
 TEST_F(ShowCommand, SortKeysGoToTheFrontOfTheViewsOrder) {

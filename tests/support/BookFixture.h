@@ -73,7 +73,7 @@ inline RecordPtr parsedHit(std::string_view line) {
 }
 
 // Appends the hits in the given order without any of the work after a read.
-inline std::vector<RecordPtr> appendHits(RecordBook& book, std::initializer_list<Hit> hits) {
+inline std::vector<RecordPtr> appendHits(RecordBook& book, const std::vector<Hit>& hits) {
     std::vector<RecordPtr> made;
     for (const Hit& hit : hits) {
         made.push_back(makeHit(hit));
@@ -84,7 +84,7 @@ inline std::vector<RecordPtr> appendHits(RecordBook& book, std::initializer_list
 
 // Appends the hits and does what a log read does afterwards: visits from the
 // first new hit, then the value lists, the record order and the filter.
-inline std::vector<RecordPtr> addHits(RecordBook& book, std::initializer_list<Hit> hits) {
+inline std::vector<RecordPtr> addHits(RecordBook& book, const std::vector<Hit>& hits) {
     std::vector<RecordPtr> made = appendHits(book, hits);
     if (!made.empty()) book.processVisits(made.front()->dateTime);
     book.sortValueLists();
