@@ -51,7 +51,7 @@ void RecordBook::deleteRecords(std::vector<RecordPtr> selection) {
 void RecordBook::refreshDatabase() {
     for (const RecordPtr& record : records) {
         record->classifyFile();
-        record->setReferrer(record->referrer.view());
+        record->deriveReferrerValues();  // the referrer text itself stays in the book's pool
     }
     processVisits(DateTime{});
     applyFilter();

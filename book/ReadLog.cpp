@@ -6,6 +6,7 @@
 
 #include "book/RecordBook.h"
 #include "core/IdStringMap.h"
+#include "core/TextPool.h"
 #include "ingest/ExtensionLists.h"
 
 namespace trawlex {
@@ -24,6 +25,7 @@ ReadLogResult recordsOnly(RecordBook& book, LogSource& source, const DateTime& r
     ReadLogResult result;
     result.opened = true;
     resetRefusedStringCount();
+    const TextPool::Use bookTexts(book.texts);
     try {
         readLogLines(source, readStart, readEnd, [&book](RecordPtr record) { book.addRecord(std::move(record)); },
                      progress, stop, result.counts);

@@ -74,15 +74,28 @@ void RecordBook::addRecord(RecordPtr record) {
     records.push_back(std::move(record));
 }
 
+namespace {
+
+// Emptied lists hand their room back as well: a book of millions of hits
+// that is emptied must not keep their pointers' worth of memory.
+template <typename T>
+void release(std::vector<T>& list) {
+    std::vector<T>().swap(list);
+}
+
+}  // namespace
+
 void RecordBook::clearContents() {
-    rows.clear();
-    records.clear();
-    filteredRecords.clear();
-    fileIds.clear();
-    domainIds.clear();
-    partialDomainIds.clear();
-    fullDomainIds.clear();
+    release(rows);
+    release(records);
+    release(filteredRecords);
+    release(fileIds);
+    release(domainIds);
+    release(partialDomainIds);
+    release(fullDomainIds);
     for (IdPresence& presence : idPresence) presence.clear();
+    // The old records' texts go with the last of those records.
+    texts = std::make_shared<TextPool>();
     // The focus pointed into the records just released.
     visitFocus = nullptr;
     visitFocusShown = false;

@@ -10,6 +10,7 @@
 
 #include "book/IdPresence.h"
 #include "core/Archive.h"
+#include "core/TextPool.h"
 #include "filters/Filter.h"
 #include "ingest/Record.h"
 #include "views/ViewDetails.h"
@@ -39,6 +40,8 @@ public:
     ViewType currentViewType = ViewType::TotalSummary;
     ViewPtr currentView;
     int32_t currentFilter = 0;
+    // The addresses, referrers and request types of this book's records.
+    std::shared_ptr<TextPool> texts = std::make_shared<TextPool>();
     Record* visitFocus = nullptr;
     bool visitFocusShown = false;
 

@@ -79,6 +79,8 @@ const char* const OldViewNames[OldViewEntries] = {"Records", "File Summary", "Do
                                                   "Domain Summary by File"};
 
 struct StagedBook {
+    // The texts of the records read; they become the book's own on commit.
+    std::shared_ptr<TextPool> texts = std::make_shared<TextPool>();
     double version = 0.0;
     bool hasViewLists = false;
     std::array<std::vector<ViewPtr>, ViewTypeCount> views;
@@ -376,6 +378,7 @@ void commitBook(RecordBook& book, StagedBook& s) {
 
     commitViews(book, s);
     commitFilters(book, s);
+    book.texts = std::move(s.texts);
     book.records = std::move(s.records);
     book.fileIds = std::move(s.fileIds);
     book.domainIds = std::move(s.domainIds);
@@ -447,9 +450,15 @@ void RecordBook::store(ArchiveWriter& out) const {
     writeIdList(out, fullDomainIds);
 }
 
+// The loaded records' texts go into a pool of their own, so that a file
+// refused half-way leaves nothing in this book's pool, and the texts of the
+// contents this load replaces go with the last of those records.
 void RecordBook::load(ArchiveReader& in) {
     StagedBook staged;
-    readBook(in, *this, staged);
+    {
+        const TextPool::Use loadedTexts(staged.texts);
+        readBook(in, *this, staged);
+    }
     commitBook(*this, staged);
 }
 

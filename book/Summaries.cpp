@@ -24,7 +24,7 @@ void RecordBook::buildFullView() {
 namespace {
 
 struct Group {
-    const Record* first;
+    const RecordPtr* first;  // in filteredRecords
     uint32_t hits = 1;
     uint64_t laterBytes = 0;  // bytes of every hit after the first
 };
@@ -70,7 +70,7 @@ void RecordBook::buildSummaryView(bool visitsOnly) {
         bool isNew = false;
         const std::size_t g = table.find(key.data(), isNew);
         if (isNew) {
-            groups.push_back(Group{&record});
+            groups.push_back(Group{&pointer});
         } else {
             ++groups[g].hits;
             groups[g].laterBytes += static_cast<uint32_t>(record.bytes);  // each hit's own count is 32-bit

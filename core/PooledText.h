@@ -1,8 +1,8 @@
-// An immutable text held once for the whole run. Records keep their client
-// address, referrer and request type this way: those texts repeat across
-// thousands of hits, and a handle of one pointer keeps a record small and its
-// copy cheap. Equal texts share one pooled copy, so equality is a pointer test.
-// The pool also backs the list's cell texts, which must stay valid after use.
+// An immutable text held once in a pool (core/TextPool.h). Records keep their
+// client address, referrer and request type this way: those texts repeat
+// across thousands of hits, and a handle of one pointer keeps a record small
+// and its copy cheap. Equal texts of one pool share one copy, so equality is
+// a pointer test; a record book's texts all come from its own pool.
 #pragma once
 
 #include <string>
@@ -13,6 +13,7 @@ namespace trawlex {
 class PooledText {
 public:
     PooledText();
+    // Pools the text in the active pool.
     PooledText(std::string_view text);  // NOLINT: a text converts implicitly
     PooledText(const std::string& text) : PooledText(std::string_view(text)) {}
     PooledText(const char* text) : PooledText(std::string_view(text)) {}
@@ -22,7 +23,7 @@ public:
     std::string_view view() const { return *text; }
     bool empty() const { return text->empty(); }
     std::size_t size() const { return text->size(); }
-    // Identity of the text: equal texts have equal keys.
+    // Identity of the text: equal texts of one pool have equal keys.
     const void* key() const { return text; }
 
     friend bool operator==(const PooledText& a, const PooledText& b) { return a.text == b.text; }
@@ -31,7 +32,8 @@ private:
     const std::string* text;
 };
 
-// The pooled copy of a text; valid until the program ends.
+// The copy of a text in the lasting pool; valid until the program ends. The
+// list's cell texts come from here.
 const std::string& pooled(std::string_view text);
 
 }  // namespace trawlex

@@ -51,6 +51,10 @@ void Record::classifyPage() {
 
 void Record::setReferrer(std::string_view text) {
     referrer = text;
+    deriveReferrerValues();
+}
+
+void Record::deriveReferrerValues() {
     deriveReferrerDomain(*this);
     resolveDomain(*this);
     extractSearchString(*this);

@@ -44,6 +44,8 @@ public:
     void classifyPage();
     // Sets the referrer, then derives the three domain ids and the search string.
     void setReferrer(std::string_view text);
+    // Derives them again from the referrer held (which stays the text it is).
+    void deriveReferrerValues();
 
     const std::string& fileName() const { return fileNames.lookup(fileId); }
     // The domain id shown at a resolution level (0 none, 1 partial, 2 full).

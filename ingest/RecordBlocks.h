@@ -1,7 +1,10 @@
 // Records made a block at a time: one allocation for thousands of records
 // instead of one each, and records side by side in memory for the passes that
 // follow a read or a load (sorting, visits, filtering). Each record's pointer
-// shares its block's count, so a block lives while any of its records does.
+// shares its block's count, so a block lives while any of its records does,
+// and the block keeps the text pool that was active when it was made (the
+// pool of the book being read or loaded), so its records' texts live as
+// long as they do.
 #pragma once
 
 #include <algorithm>
@@ -9,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/TextPool.h"
 #include "ingest/Record.h"
 
 namespace trawlex {
@@ -20,12 +24,12 @@ public:
 
     // A default-constructed record.
     RecordPtr next() {
-        if (!block || used == block->size()) {
-            block = std::make_shared<std::vector<Record>>(nextBlockSize());
+        if (!block || used == block->records.size()) {
+            block = std::make_shared<Block>(nextBlockSize());
             used = 0;
         }
         if (left > 0) --left;
-        return RecordPtr(block, &(*block)[used++]);
+        return RecordPtr(block, &block->records[used++]);
     }
 
 private:
@@ -39,7 +43,13 @@ private:
         return growing;
     }
 
-    std::shared_ptr<std::vector<Record>> block;
+    struct Block {
+        explicit Block(std::size_t size) : records(size) {}
+        std::shared_ptr<TextPool> texts = TextPool::active();  // destroyed after the records
+        std::vector<Record> records;
+    };
+
+    std::shared_ptr<Block> block;
     std::size_t used = 0;
     std::size_t left;
     std::size_t growing = 8;

@@ -85,10 +85,12 @@ private:
 };
 
 // One row per group: a copy of the group's first record, its hits and rank,
-// and the sum of its hits' bytes (from the first hit's own count).
+// and the sum of its hits' bytes (from the first hit's own count). Made from
+// a shared record, the row keeps that record alive: the copy's texts live in
+// the pool the record's block holds.
 class SummaryViewRecord : public ViewRecord {
 public:
-    explicit SummaryViewRecord(const RecordPtr& first) : SummaryViewRecord(*first) {}
+    explicit SummaryViewRecord(const RecordPtr& first) : SummaryViewRecord(*first) { source = first; }
     explicit SummaryViewRecord(const Record& first) : group(first), byteSum(static_cast<uint32_t>(first.bytes)) {}
     SummaryViewRecord() = default;
     const Record& record() const override { return group; }
@@ -103,6 +105,7 @@ public:
 
 protected:
     Record group;
+    RecordPtr source;
     uint64_t byteSum = 0;
     unsigned hitCount = 0;
     unsigned rank = 0;

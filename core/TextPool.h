@@ -1,0 +1,70 @@
+// A set of immutable texts, each held once: the client addresses, referrers
+// and request types of one record book, which repeat across thousands of
+// hits. Records hold pointers into the pool, so equal texts of one pool are
+// one object and compare by pointer.
+//
+// A book's texts live exactly as long as its records: the book owns its pool,
+// and the blocks its records are made in hold it too, so a record (or a row
+// sharing one) that outlives the book still finds its texts, and closing the
+// book, replacing its contents or loading another database gives the texts
+// back once the last record of the old contents is gone.
+//
+// New PooledTexts go into the active pool: the lasting pool of the program,
+// unless a TextPool::Use scope has made a book's pool active while that book
+// reads a log or loads a file. The program reads logs on one thread, so the
+// pools take no lock.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "core/RecentTexts.h"
+
+namespace trawlex {
+
+class TextPool {
+public:
+    TextPool();
+    ~TextPool();
+    TextPool(const TextPool&) = delete;
+    TextPool& operator=(const TextPool&) = delete;
+
+    // The pooled copy of the text; it stays where it is while the pool lives.
+    const std::string& intern(std::string_view text);
+    std::size_t size() const { return texts.size(); }
+
+    // The pool of texts that must last until the program ends (cell texts,
+    // records made outside any book's read or load). Never destroyed: objects
+    // with static lifetime elsewhere may hold handles while the program shuts down.
+    static const std::shared_ptr<TextPool>& lasting();
+    // Where new PooledTexts go now.
+    static const std::shared_ptr<TextPool>& active();
+
+    // Makes a pool active for the lifetime of the scope.
+    class Use {
+    public:
+        explicit Use(std::shared_ptr<TextPool> pool);
+        ~Use();
+        Use(const Use&) = delete;
+        Use& operator=(const Use&) = delete;
+
+    private:
+        std::shared_ptr<TextPool> previous;
+    };
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+
+    // Nodes of an unordered_set never move, so a pointer to a pooled text
+    // stays valid as the pool grows.
+    std::unordered_set<std::string, Hash, std::equal_to<>> texts;
+    RecentTexts<char, 12> recent;  // pool nodes never go away: slots never dangle
+};
+
+}  // namespace trawlex
