@@ -4,12 +4,6 @@
 
 namespace trawlex {
 
-bool IdPresence::has(StringId id) const {
-    if (id == IdStringMap::NoId) return hasNoId;
-    const std::size_t word = id >> 6;
-    return word < bits.size() && ((bits[word] >> (id & 63)) & 1u);
-}
-
 void IdPresence::mark(StringId id) {
     if (id == IdStringMap::NoId) {
         hasNoId = true;
@@ -22,7 +16,6 @@ void IdPresence::mark(StringId id) {
 }
 
 void IdPresence::followList(const std::vector<StringId>& list) {
-    if (covered == list.size() && storage == list.data()) return;
     if (storage != list.data() || list.size() < covered) {
         std::fill(bits.begin(), bits.end(), 0);
         hasNoId = false;
@@ -30,15 +23,6 @@ void IdPresence::followList(const std::vector<StringId>& list) {
     }
     // Entries appended by someone else since the last call.
     for (; covered < list.size(); ++covered) mark(list[covered]);
-    storage = list.data();
-}
-
-void IdPresence::addTo(std::vector<StringId>& list, StringId id) {
-    followList(list);
-    if (has(id)) return;
-    list.push_back(id);
-    mark(id);
-    covered = list.size();
     storage = list.data();
 }
 

@@ -20,6 +20,6 @@ const std::string& pooled(std::string_view text) { return TextPool::lasting()->i
 PooledText::PooledText() : text(emptyText()) {}
 
 PooledText::PooledText(std::string_view text)
-    : text(text.empty() ? emptyText() : &TextPool::active()->intern(text)) {}
+    : text(text.empty() ? emptyText() : &TextPool::activeNow().intern(text)) {}
 
 }  // namespace trawlex

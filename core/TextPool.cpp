@@ -4,14 +4,8 @@
 
 namespace trawlex {
 
-namespace {
-
-std::shared_ptr<TextPool>& activePool() {
-    static std::shared_ptr<TextPool>* pool = new std::shared_ptr<TextPool>(TextPool::lasting());
-    return *pool;
-}
-
-}  // namespace
+const TextPool::Use* TextPool::innermost = nullptr;
+TextPool* TextPool::lastingPool = TextPool::lasting().get();
 
 TextPool::TextPool() = default;
 TextPool::~TextPool() = default;
@@ -31,10 +25,10 @@ const std::shared_ptr<TextPool>& TextPool::lasting() {
     return *pool;
 }
 
-const std::shared_ptr<TextPool>& TextPool::active() { return activePool(); }
+const std::shared_ptr<TextPool>& TextPool::active() { return innermost ? innermost->pool : lasting(); }
 
-TextPool::Use::Use(std::shared_ptr<TextPool> pool) : previous(std::exchange(activePool(), std::move(pool))) {}
+TextPool::Use::Use(std::shared_ptr<TextPool> used) : pool(std::move(used)), outer(innermost) { innermost = this; }
 
-TextPool::Use::~Use() { activePool() = std::move(previous); }
+TextPool::Use::~Use() { innermost = outer; }
 
 }  // namespace trawlex

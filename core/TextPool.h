@@ -42,6 +42,11 @@ public:
     static const std::shared_ptr<TextPool>& lasting();
     // Where new PooledTexts go now.
     static const std::shared_ptr<TextPool>& active();
+    // The same, without touching the shared count (once per text read).
+    static TextPool& activeNow() {
+        if (innermost) return *innermost->pool;
+        return lastingPool ? *lastingPool : *lasting();  // null only while statics are still being made
+    }
 
     // Makes a pool active for the lifetime of the scope.
     class Use {
@@ -52,10 +57,15 @@ public:
         Use& operator=(const Use&) = delete;
 
     private:
-        std::shared_ptr<TextPool> previous;
+        friend class TextPool;
+        std::shared_ptr<TextPool> pool;
+        const Use* outer;
     };
 
 private:
+    static const Use* innermost;     // null: the lasting pool is active
+    static TextPool* lastingPool;    // lasting(), once static initialisation has reached it
+
     struct Hash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
