@@ -70,17 +70,19 @@ void ArchiveWriter::writeF64(double v) {
 }
 void ArchiveWriter::writeBool32(bool v) { writeU32(v ? 1 : 0); }
 
+// A record holds six ids, so the 16-bit form is written straight into the
+// buffer rather than through writeU16.
 void ArchiveWriter::writeId(uint32_t id) {
     if (wideIds) {
         writeU32(id);
         return;
     }
-    if (id == WideNoId) {
-        writeU16(NarrowNoId);
-        return;
+    if (id >= NarrowNoId && id != WideNoId) {
+        throw ArchiveError("the id " + std::to_string(id) + " does not fit the 16-bit file layout");
     }
-    if (id >= NarrowNoId) throw ArchiveError("the id " + std::to_string(id) + " does not fit the 16-bit file layout");
-    writeU16(static_cast<uint16_t>(id));
+    const uint16_t narrow = id == WideNoId ? NarrowNoId : static_cast<uint16_t>(id);
+    const char bytes[2] = {static_cast<char>(narrow & 0xFF), static_cast<char>(narrow >> 8)};
+    append(bytes, 2);
 }
 
 void ArchiveWriter::writeText(std::string_view text) {
@@ -167,7 +169,9 @@ void ArchiveReader::skip(std::size_t n, const char* what) {
 
 uint32_t ArchiveReader::readId(const char* what) {
     if (wideIds) return readU32(what);
-    const uint16_t id = readU16(what);
+    need(2, what);
+    const auto id = static_cast<uint16_t>(readLittleEndian(data, offset, 2));
+    offset += 2;
     return id == NarrowNoId ? WideNoId : id;
 }
 
