@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the desktop program.
+# Installs what is missing, builds the desktop program (only it), and starts
+# it; a database given as the argument is opened: ./run.sh site.twx
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
-scripts/build.sh build
+TRAWLEX_TARGET=trawlex scripts/build.sh build
 exec build/trawlex "$@"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "book/RecordBook.h"
-#include "core/TextHelpers.h"
 #include "shell/Options.h"
+#include "views/TotalsRow.h"
 
 namespace trawlex::cli {
 
@@ -44,18 +44,6 @@ std::vector<double> columnSums(const std::vector<RowPtr>& rows, const std::vecto
 
 }  // namespace
 
-std::vector<std::string> totalsRow(const std::vector<RowPtr>& rows, const std::vector<ColumnId>& columns) {
-    const std::vector<double> sums = columnSums(rows, columns);
-    std::vector<std::string> texts(columns.size());
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        const bool counted = columns[i] != ColumnId::Order && columns[i] != ColumnId::Code;
-        if (counted && sums[i] != 0.0) {
-            texts[i] = groupThousands(sums[i]);
-        }
-    }
-    return texts;
-}
-
 std::vector<CellValue> totalValues(const std::vector<RowPtr>& rows, const std::vector<ColumnId>& columns) {
     const std::vector<double> sums = columnSums(rows, columns);
     std::vector<CellValue> values(columns.size());
@@ -89,7 +77,7 @@ BookRows::BookRows(const RecordBook& book, std::size_t limit)
     : rows(book.rows),
       columns(book.currentView ? book.currentView->columns : std::vector<ColumnId>{}),
       shown(std::min(limit, book.rows.size())),
-      hasTotals(book.currentViewType != ViewType::TotalSummary) {
+      hasTotals(hasTotalsRow(book.currentViewType)) {
     if (hasTotals) {
         totalTexts = totalsRow(rows, columns);
         totalNumbers = cli::totalValues(rows, columns);

@@ -16,10 +16,7 @@ class RecordBook;
 
 namespace trawlex::cli {
 
-// Per column, the sum of the rows' values, grouped and rounded to a whole
-// number; empty where the sum is zero and for the Order and Code columns.
-std::vector<std::string> totalsRow(const std::vector<RowPtr>& rows, const std::vector<ColumnId>& columns);
-// The same sums as numbers: whole for counts, real for kilobytes, zero kept;
+// The totals row's sums (views/TotalsRow.h) as numbers: whole for counts, real for kilobytes, zero kept;
 // an empty text for the Order and Code columns and for every text column.
 std::vector<CellValue> totalValues(const std::vector<RowPtr>& rows, const std::vector<ColumnId>& columns);
 

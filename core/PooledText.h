@@ -3,6 +3,7 @@
 // across thousands of hits, and a handle of one pointer keeps a record small
 // and its copy cheap. Equal texts of one pool share one copy, so equality is
 // a pointer test; a record book's texts all come from its own pool.
+// (The list's formatted cell texts live in a ring instead: core/TextRing.h.)
 #pragma once
 
 #include <string>

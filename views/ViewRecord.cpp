@@ -10,6 +10,7 @@
 #include "book/RecordBook.h"
 #include "core/PooledText.h"
 #include "core/StatusText.h"
+#include "core/TextRing.h"
 #include "core/TextHelpers.h"
 #include "ingest/Referrer.h"
 #include "shell/Options.h"
@@ -29,14 +30,14 @@ const std::string& emptyText() {
 // Flags of the Date column: two-digit year, month and day numbers, full time.
 constexpr unsigned DateColumnFlags = YearShort | MonthNumber | DayNumber | TimeAll;
 
-const std::string& pooledDecimal(unsigned long long value) {
+const std::string& recentDecimal(unsigned long long value) {
     char digits[24];
     const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    return pooled(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
+    return recentText(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
 }
 
-const std::string& pooledGrouped(unsigned long long value) { return pooled(groupThousands(value)); }
-const std::string& pooledGrouped(double value) { return pooled(groupThousands(value)); }
+const std::string& recentGrouped(unsigned long long value) { return recentText(groupThousands(value)); }
+const std::string& recentGrouped(double value) { return recentText(groupThousands(value)); }
 
 int sign(long long difference) { return (difference > 0) - (difference < 0); }
 
@@ -93,28 +94,28 @@ const std::string& ViewRecord::exitPage() const { return exitPageOf(record()); }
 
 const std::string& ViewRecord::columnText(ColumnId c) const {
     switch (c) {
-        case ColumnId::Date: return pooled(timestamp().format(DateColumnFlags, options().dateFormat));
+        case ColumnId::Date: return recentText(timestamp().format(DateColumnFlags, options().dateFormat));
         case ColumnId::IpAddress: return ipAddress();
         case ColumnId::File: return file();
         case ColumnId::Referrer: return referrer();
-        case ColumnId::Code: return showTextCodes ? codeText() : pooledDecimal(code());
-        case ColumnId::Bytes: return pooledGrouped(static_cast<unsigned long long>(bytes()));
+        case ColumnId::Code: return showTextCodes ? codeText() : recentDecimal(code());
+        case ColumnId::Bytes: return recentGrouped(static_cast<unsigned long long>(bytes()));
         case ColumnId::ReferrerDomain: return referrerDomain();
         case ColumnId::RequestType: return requestType();
         case ColumnId::UserAgent: return userAgent();
-        case ColumnId::Hits: return pooledGrouped(static_cast<unsigned long long>(hits()));
-        case ColumnId::Order: return pooledDecimal(order());
-        case ColumnId::MonthlyAvHits: return pooledGrouped(static_cast<unsigned long long>(monthlyAverageHits()));
-        case ColumnId::MonthlyAvKBytes: return pooledGrouped(monthlyAverageKBytes());
-        case ColumnId::DailyAvHits: return pooledGrouped(static_cast<unsigned long long>(dailyAverageHits()));
-        case ColumnId::DailyAvKBytes: return pooledGrouped(dailyAverageKBytes());
+        case ColumnId::Hits: return recentGrouped(static_cast<unsigned long long>(hits()));
+        case ColumnId::Order: return recentDecimal(order());
+        case ColumnId::MonthlyAvHits: return recentGrouped(static_cast<unsigned long long>(monthlyAverageHits()));
+        case ColumnId::MonthlyAvKBytes: return recentGrouped(monthlyAverageKBytes());
+        case ColumnId::DailyAvHits: return recentGrouped(static_cast<unsigned long long>(dailyAverageHits()));
+        case ColumnId::DailyAvKBytes: return recentGrouped(dailyAverageKBytes());
         case ColumnId::Description: {
             if (currentBook == nullptr || currentBook->currentView == nullptr) return emptyText();
             std::string text;
             composeDescription(currentBook->currentView->columns, text);
-            return pooled(text);
+            return recentText(text);
         }
-        case ColumnId::TotalKBytes: return pooledGrouped(totalKBytes());
+        case ColumnId::TotalKBytes: return recentGrouped(totalKBytes());
         case ColumnId::SearchString: return searchString();
         case ColumnId::EntryPage: return entryPage();
         case ColumnId::EntryReferrer: return entryReferrer();

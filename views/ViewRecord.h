@@ -55,7 +55,8 @@ public:
     const std::string& entrySearchString() const;
     const std::string& exitPage() const;
 
-    // The cell text; the reference stays valid for the rest of the run.
+    // The cell text. A formatted text (date, number, description) lives in a
+    // ring of recent texts: copy it before asking for a few thousand more.
     virtual const std::string& columnText(ColumnId c) const;
     virtual long long columnInteger(ColumnId c) const;
     virtual double columnValue(ColumnId c) const;

@@ -1,7 +1,12 @@
-// The main window: menu bar and, later, the tool bar, status bar and list.
+// The main window: the menu, the accelerator keys, the dockable tool bar, the
+// status bar with the view-name pane, and the main pane, which shows the list
+// or, once a chart is asked for, the chart.
 #pragma once
 
 #include <wx/docview.h>
+
+class wxBoxSizer;
+class wxToolBar;
 
 namespace trawlex {
 
@@ -9,9 +14,36 @@ class CMainFrame : public wxDocParentFrame {
 public:
     CMainFrame(wxDocManager* manager, const wxString& title);
 
+    // The list view's window becomes the main pane.
+    void setListPane(wxWindow* list);
+    // The chart takes the main pane's place; the list is hidden, not destroyed.
+    void showChartPane(wxWindow* chart);
+    // The list comes back; the chart is hidden.
+    void showListPane();
+    bool chartShown() const { return chartIsShown; }
+    wxWindow* listPane() const { return list; }
+    wxWindow* chartPane() const { return chart; }
+
+    // The help book (Trawlex.htb): beside the program, else the installed copy.
+    static wxString findHelpBook(wxArrayString* looked = nullptr);
+
 private:
     void buildMenuBar();
+    void buildAccelerators();
+    void buildToolBar();
+    void buildStatusBar();
     void onExit(wxCommandEvent& event);
+    void onHelpTopics(wxCommandEvent& event);
+    void onToggleToolBar(wxCommandEvent& event);
+    void onToggleStatusBar(wxCommandEvent& event);
+    void onUpdateToggleToolBar(wxUpdateUIEvent& event);
+    void onUpdateToggleStatusBar(wxUpdateUIEvent& event);
+    void onUpdateEditCommand(wxUpdateUIEvent& event);
+
+    wxBoxSizer* panes;
+    wxWindow* list = nullptr;
+    wxWindow* chart = nullptr;
+    bool chartIsShown = false;
 };
 
 }  // namespace trawlex

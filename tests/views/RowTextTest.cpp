@@ -311,11 +311,13 @@ TEST_F(RowTextTest, DescriptionColumnComposesOverTheCurrentViewsColumns) {
     EXPECT_EQ(line.columnText(C::Description), "");
 }
 
+// Formatted cell texts live in a ring of recent texts: each stays valid while
+// the list asks for thousands more (many rows' worth), not for the whole run.
 TEST_F(RowTextTest, CellTextsStayValidAfterLaterCells) {
     SummaryViewRecord first(makeHit({}));
     first.setHits(1000);
     const std::string& kept = first.columnText(C::Hits);
-    for (unsigned n = 0; n < 5000; ++n) {
+    for (unsigned n = 0; n < 4000; ++n) {
         SummaryViewRecord other(makeHit({}));
         other.setHits(n);
         (void)other.columnText(C::Hits);

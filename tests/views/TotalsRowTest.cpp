@@ -3,10 +3,10 @@
 
 #include <memory>
 
-#include "cli/BookRows.h"
+#include "views/TotalsRow.h"
 #include "views/ViewRecord.h"
 
-namespace trawlex::cli {
+namespace trawlex {
 namespace {
 
 RowPtr summaryRow(int code, int bytes, unsigned hits, unsigned order) {
@@ -46,4 +46,4 @@ TEST(TotalsRow, OfNoRowsIsAllEmpty) {
 }
 
 }  // namespace
-}  // namespace trawlex::cli
+}  // namespace trawlex

@@ -1,0 +1,48 @@
+// The one document of the program: it owns the record book and carries it to
+// and from its .twx file through the engine's staged load and atomic save.
+#pragma once
+
+#include <memory>
+
+#include <wx/docview.h>
+
+#include "book/RecordBook.h"
+
+namespace trawlex {
+
+class CTrawlexDoc : public wxDocument {
+public:
+    CTrawlexDoc();
+    ~CTrawlexDoc() override;
+
+    RecordBook& book() { return *recordBook; }
+    const RecordBook& book() const { return *recordBook; }
+
+    // The database's changes are marked here (reading, filtering, sorting...).
+    void SetModifiedFlag(bool modified = true) { Modify(modified); }
+
+    // File New on the one document: an empty book, an untitled document.
+    void startNew();
+    // Open on the one document: the file's database replaces the book only
+    // when the whole file reads; otherwise the book stays as it was.
+    bool OnOpenDocument(const wxString& path) override;
+    bool OnNewDocument() override;
+    bool OnSaveDocument(const wxString& path) override;
+    bool SaveAs() override;
+    bool DeleteContents() override { return true; }
+
+protected:
+    bool DoOpenDocument(const wxString& path) override;
+    bool DoSaveDocument(const wxString& path) override;
+
+private:
+    void replaceBook();
+    std::unique_ptr<RecordBook> recordBook;
+
+    wxDECLARE_DYNAMIC_CLASS(CTrawlexDoc);
+};
+
+// "Loading File...", "Saving File...", "Ready" in the first status pane, shown at once.
+void showFrameStatus(const wxString& text);
+
+}  // namespace trawlex

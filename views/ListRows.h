@@ -1,0 +1,57 @@
+// What the main list shows for the record book's current view: one item per
+// row, then (except in the total summary) an empty item and the totals row.
+// The list is virtual and asks for cells on demand; this class answers
+// without a window, so its rules are tested on their own.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "views/ColumnTable.h"
+
+namespace trawlex {
+
+class RecordBook;
+
+// Rows between two progress dots while a list fills: a twentieth of the
+// rows, at least one.
+std::size_t progressStep(std::size_t rowCount);
+
+class ListRows {
+public:
+    // Takes the book's current columns and rows and sums the totals. `onStep`
+    // is called with the row index every progressStep rows.
+    void rebuild(const RecordBook& book, const std::function<void(std::size_t)>& onStep = {});
+    void clear();
+
+    std::size_t itemCount() const;
+    std::size_t rowCount() const { return rows; }
+    const std::vector<ColumnId>& columns() const { return shownColumns; }
+    // The cell text; empty outside the list, for the empty item, and where
+    // the book's rows have changed since the last rebuild.
+    const std::string& cell(std::size_t item, std::size_t column) const;
+    // True for a row of the view (not the empty item or the totals row).
+    bool isRow(std::size_t item) const { return item < rows; }
+
+private:
+    const RecordBook* book = nullptr;
+    std::vector<ColumnId> shownColumns;
+    std::size_t rows = 0;
+    bool totals = false;
+    std::vector<std::string> totalTexts;
+};
+
+// Whether the Code column is laid out right-aligned: numbers are, status
+// texts (while codes are shown as text) are not.
+bool columnRightAligned(ColumnId c);
+
+// Whether entering a record view must ask first: not when skipped or the
+// question is switched off, and not for 5000 filtered records or fewer.
+constexpr std::size_t LargeViewThreshold = 5000;
+inline bool largeViewQuestionDue(bool skip, bool questionOn, std::size_t filteredRecords) {
+    return !skip && questionOn && filteredRecords > LargeViewThreshold;
+}
+
+}  // namespace trawlex
