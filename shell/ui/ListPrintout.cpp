@@ -1,6 +1,7 @@
 #include "shell/ui/ListPrintout.h"
 
 #include <wx/dc.h>
+#include <wx/dcscreen.h>
 #include <wx/docview.h>
 #include <wx/settings.h>
 
@@ -18,50 +19,89 @@ constexpr int HeaderLines = 4;
 
 }  // namespace
 
-ListPrintout::ListPrintout(CTrawlexView& owner) : wxPrintout("Trawlex"), view(owner) {}
+ListPrintout::ListPrintout(CTrawlexView& owner) : wxPrintout("Trawlex"), view(owner) {
+    wxScreenDC screen;
+    screen.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    lineHeight = screen.GetCharHeight() + 2;
+}
 
-wxRect ListPrintout::fitToPage() {
+int ListPrintout::listWidth() const {
     int width = 0;
     for (ColumnId c : view.listRows().columns()) width += columnInfo(c).width;
-    if (width <= 0) width = 600;
-    int pageWidth = 0;
-    int pageHeight = 0;
-    GetPageSizePixels(&pageWidth, &pageHeight);
-    if (pageWidth <= 0 || pageHeight <= 0) {
-        pageWidth = 1;
-        pageHeight = 1;
+    return width > 0 ? width : 600;
+}
+
+namespace {
+
+// The printable part of the page in millimetres: the page less its margins.
+wxSize usableMillimetres(const wxPrintout& printout, const wxPageSetupDialogData* setup) {
+    int width = 0;
+    int height = 0;
+    printout.GetPageSizeMM(&width, &height);
+    if (setup) {
+        width -= setup->GetMarginTopLeft().x + setup->GetMarginBottomRight().x;
+        height -= setup->GetMarginTopLeft().y + setup->GetMarginBottomRight().y;
     }
-    const wxSize logical(width, static_cast<int>(static_cast<long long>(width) * pageHeight / pageWidth));
-    wxPageSetupDialogData* setup = nullptr;
-    if (auto* manager = view.GetDocumentManager()) setup = &manager->GetPageSetupDialogData();
+    return wxSize(std::max(width, 1), std::max(height, 1));
+}
+
+wxPageSetupDialogData* pageSetup(CTrawlexView& view) {
+    wxDocManager* manager = view.GetDocumentManager();
+    return manager ? &manager->GetPageSetupDialogData() : nullptr;
+}
+
+}  // namespace
+
+wxRect ListPrintout::fitToPage() {
+    wxPageSetupDialogData* setup = pageSetup(view);
+    const wxSize usable = usableMillimetres(*this, setup);
+    const int width = listWidth();
+    const wxSize logical(width, static_cast<int>(static_cast<long long>(width) * usable.y / usable.x));
     if (setup) {
         FitThisSizeToPageMargins(logical, *setup);
-        return GetLogicalPageMarginsRect(*setup);
+        return wxRect(GetLogicalPageMarginsRect(*setup).GetTopLeft(), logical);
     }
     FitThisSizeToPage(logical);
-    return GetLogicalPageRect();
+    return wxRect(GetLogicalPageRect().GetTopLeft(), logical);
 }
 
-int ListPrintout::lineHeight() {
-    wxDC* dc = GetDC();
-    dc->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
-    return dc->GetCharHeight() + 2;
+// Worked out from the page's size alone, whenever asked: a preview asks for
+// the page count before it has a DC, and the page size is set late.
+void ListPrintout::layOut() {
+    const wxSize usable = usableMillimetres(*this, pageSetup(view));
+    const long long height = static_cast<long long>(listWidth()) * usable.y / usable.x;
+    linesPerPage = static_cast<int>(height / std::max(1, lineHeight));
+    pages = ListPages(view.listRows().itemCount(), linesPerPage, HeaderLines).pageCount();
 }
 
-void ListPrintout::OnPreparePrinting() {
-    if (GetDC() == nullptr) return;
-    const wxRect area = fitToPage();
-    const int lines = area.height / std::max(1, lineHeight());
-    pages = ListPages(view.listRows().itemCount(), lines, HeaderLines).pageCount();
-}
+void ListPrintout::OnPreparePrinting() { layOut(); }
 
-bool ListPrintout::HasPage(int page) { return page >= 1 && page <= pages; }
+bool ListPrintout::HasPage(int page) {
+    layOut();
+    return page >= 1 && page <= pages;
+}
 
 void ListPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) {
+    layOut();
     *minPage = 1;
     *maxPage = pages;
     *pageFrom = 1;
     *pageTo = pages;
+}
+
+std::vector<wxArrayString> ListPrintout::linesOf(int page) const {
+    const ListRows& rows = view.listRows();
+    const RecordBook& book = view.book();
+    std::vector<wxArrayString> lines(2);
+    lines[0].Add(book.currentView ? toWx(book.currentView->name) : wxString());
+    for (ColumnId c : rows.columns()) lines[1].Add(toWx(columnInfo(c).heading));
+    const ListPages layout(rows.itemCount(), linesPerPage, HeaderLines);
+    for (std::size_t item = layout.firstItem(page); item < layout.endItem(page); ++item) {
+        wxArrayString cells;
+        for (std::size_t column = 0; column < rows.columns().size(); ++column) cells.Add(toWx(rows.cell(item, column)));
+        lines.push_back(cells);
+    }
+    return lines;
 }
 
 void ListPrintout::drawCells(wxDC& dc, const wxRect& area, int y, const wxArrayString& texts, bool bold) {
@@ -84,34 +124,24 @@ void ListPrintout::drawCells(wxDC& dc, const wxRect& area, int y, const wxArrayS
 bool ListPrintout::OnPrintPage(int page) {
     wxDC* dc = GetDC();
     if (dc == nullptr) return false;
+    layOut();
     const wxRect area = fitToPage();
-    const int step = lineHeight();
-    const int lines = area.height / std::max(1, step);
-    const ListRows& rows = view.listRows();
-    const ListPages layout(rows.itemCount(), lines, HeaderLines);
+    const int step = lineHeight;
+    const std::vector<wxArrayString> lines = linesOf(page);
 
     dc->SetTextForeground(*wxBLACK);
     wxFont nameFont = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
     nameFont.MakeBold();
     dc->SetFont(nameFont);
-    const RecordBook& book = view.book();
     int y = area.y;
-    dc->DrawText(book.currentView ? toWx(book.currentView->name) : wxString(), area.x, y);
+    dc->DrawText(lines[0].empty() ? wxString() : lines[0][0], area.x, y);
     y += 2 * step;
-
-    wxArrayString headings;
-    for (ColumnId c : rows.columns()) headings.Add(toWx(columnInfo(c).heading));
-    drawCells(*dc, area, y, headings, true);
+    drawCells(*dc, area, y, lines[1], true);
     dc->SetPen(*wxBLACK_PEN);
     dc->DrawLine(area.x, y + step, area.x + area.width, y + step);
     y += 2 * step;
-
-    for (std::size_t item = layout.firstItem(page); item < layout.endItem(page); ++item) {
-        wxArrayString cells;
-        for (std::size_t column = 0; column < rows.columns().size(); ++column) {
-            cells.Add(toWx(rows.cell(item, column)));
-        }
-        drawCells(*dc, area, y, cells, false);
+    for (std::size_t line = 2; line < lines.size(); ++line) {
+        drawCells(*dc, area, y, lines[line], false);
         y += step;
     }
     return true;

@@ -2,6 +2,9 @@
 // page, the rows across as many pages as they take, the totals row at the end.
 #pragma once
 
+#include <vector>
+
+#include <wx/arrstr.h>
 #include <wx/print.h>
 
 namespace trawlex {
@@ -17,15 +20,24 @@ public:
     void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
     bool OnPrintPage(int page) override;
 
+    // The texts a page shows, line by line: the view's name, the headings,
+    // then the page's items (the totals row last on the last page).
+    std::vector<wxArrayString> linesOf(int page) const;
+
 private:
+    // The list's width in screen pixels, which is also the page's width in
+    // the units the page is drawn in.
+    int listWidth() const;
     // Scales the page so that the list's widths fit across it; returns the
     // printable area in those units.
     wxRect fitToPage();
-    int lineHeight();
+    void layOut();
     void drawCells(wxDC& dc, const wxRect& area, int y, const wxArrayString& texts, bool bold);
 
     CTrawlexView& view;
     int pages = 1;
+    int linesPerPage = 1;
+    int lineHeight;  // in the page's units: a screen line of the list's font
 };
 
 }  // namespace trawlex
