@@ -4,5 +4,5 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
-TRAWLEX_TARGET=trawlex scripts/build.sh build
+TRAWLEX_TARGET="trawlex help_book" scripts/build.sh build
 exec build/trawlex "$@"
