@@ -24,12 +24,14 @@ void ListRows::rebuild(const RecordBook& source, const std::function<void(std::s
     shownColumns = source.currentView ? source.currentView->columns : std::vector<ColumnId>{};
     rows = source.rows.size();
     totals = hasTotalsRow(source.currentViewType);
-    totalTexts.assign(shownColumns.size(), std::string());
-    if (onStep) {
-        const std::size_t step = progressStep(rows);
-        for (std::size_t k = 0; k < rows; k += step) onStep(k);
+    // One pass over the rows: the totals are summed while the dots grow.
+    TotalsAccumulator sums(shownColumns);
+    const std::size_t step = progressStep(rows);
+    for (std::size_t k = 0; k < rows; ++k) {
+        if (onStep && k % step == 0) onStep(k);
+        if (totals) sums.add(*source.rows[k]);
     }
-    if (totals) totalTexts = totalsRow(source.rows, shownColumns);
+    totalTexts = totals ? sums.texts() : std::vector<std::string>(shownColumns.size());
 }
 
 void ListRows::clear() {

@@ -21,8 +21,8 @@ std::size_t progressStep(std::size_t rowCount);
 
 class ListRows {
 public:
-    // Takes the book's current columns and rows and sums the totals. `onStep`
-    // is called with the row index every progressStep rows.
+    // Takes the book's current columns and rows and sums the totals in one
+    // pass; `onStep` is called with the row index every progressStep rows.
     void rebuild(const RecordBook& book, const std::function<void(std::size_t)>& onStep = {});
     void clear();
 
