@@ -92,7 +92,11 @@ bool CTrawlexView::OnClose(bool deleteWindow) {
 // The list paints itself; printing has its own printout.
 void CTrawlexView::OnDraw(wxDC*) {}
 
-wxPrintout* CTrawlexView::OnCreatePrintout() { return new ListPrintout(*this); }
+// Print and Print Preview print what the main pane shows: the chart or the list.
+wxPrintout* CTrawlexView::OnCreatePrintout() {
+    if (wxPrintout* chart = chartPrintout()) return chart;
+    return new ListPrintout(*this);
+}
 
 void CTrawlexView::OnChangeFilename() {
     if (wxWindow* frame = GetFrame(); frame && GetDocument()) {

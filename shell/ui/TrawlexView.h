@@ -109,6 +109,8 @@ public:
     // TrawlexViewChart.cpp: bar charts.
     void onBarchart(wxCommandEvent& event);
     void onUpdateBarchart(wxUpdateUIEvent& event);
+    // The shown chart's printout, on a landscape page; null while the list shows.
+    wxPrintout* chartPrintout();
 
 private:
     void initialUpdate();
