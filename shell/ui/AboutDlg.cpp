@@ -1,6 +1,5 @@
 #include "shell/ui/AboutDlg.h"
 
-#include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
@@ -8,6 +7,7 @@
 #include <wx/utils.h>
 
 #include "shell/ProgramVersion.h"
+#include "shell/ui/ProgramIcon.h"
 
 #ifndef TRAWLEX_DOWNLOAD_URL
 #define TRAWLEX_DOWNLOAD_URL "https://www.pellwick.com/trawlex/download"
@@ -31,8 +31,7 @@ wxString AboutDlg::downloadUrl() { return TRAWLEX_DOWNLOAD_URL; }
 AboutDlg::AboutDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, "About Trawlex") {
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* top = new wxBoxSizer(wxHORIZONTAL);
-    top->Add(new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_MESSAGE_BOX)), 0,
-             wxALL, 8);
+    top->Add(new wxStaticBitmap(this, wxID_ANY, programIcons().GetIcon(48)), 0, wxALL, 8);
     auto* texts = new wxBoxSizer(wxVERTICAL);
     version = new wxStaticText(this, IdVersion, "Trawlex Version " + wxString(versionText()));
     texts->Add(version, 0, wxBOTTOM, 8);

@@ -1,5 +1,7 @@
 #include "shell/ui/MainFrame.h"
 
+#include <filesystem>
+
 #include <wx/accel.h>
 #include <wx/filename.h>
 #include <wx/fs_zip.h>
@@ -10,7 +12,9 @@
 #include <wx/stdpaths.h>
 #include <wx/toolbar.h>
 
+#include "shell/HelpBookPlaces.h"
 #include "shell/ui/CommandIds.h"
+#include "shell/ui/ProgramIcon.h"
 #include "shell/ui/ToolBarImages.h"
 #include "shell/ui/WxMessages.h"
 #include "shell/ui/WxText.h"
@@ -97,6 +101,7 @@ CMainFrame::CMainFrame(wxDocManager* manager, const wxString& title)
     : wxDocParentFrame(manager, nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(1000, 700)),
       panes(new wxBoxSizer(wxVERTICAL)) {
     SetSizer(panes);
+    SetIcons(programIcons());
     buildMenuBar();
     buildAccelerators();
     buildToolBar();
@@ -189,18 +194,18 @@ void CMainFrame::showListPane() {
 void CMainFrame::onExit(wxCommandEvent&) { Close(); }
 
 wxString CMainFrame::findHelpBook(wxArrayString* looked) {
-    const wxString name = "Trawlex.htb";
-    wxArrayString folders;
-    folders.Add(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath());
-#ifdef TRAWLEX_HELP_DIR
-    folders.Add(TRAWLEX_HELP_DIR);
+#ifndef TRAWLEX_HELP_DIR_FROM_PROGRAM
+#define TRAWLEX_HELP_DIR_FROM_PROGRAM ""
 #endif
-    for (const wxString& folder : folders) {
-        const wxString path = wxFileName(folder, name).GetFullPath();
-        if (looked) looked->Add(path);
-        if (wxFileName::FileExists(path)) return path;
+#ifndef TRAWLEX_HELP_DIR
+#define TRAWLEX_HELP_DIR ""
+#endif
+    const std::filesystem::path program = fromWx(wxStandardPaths::Get().GetExecutablePath());
+    const auto places = helpBookPlaces(program.parent_path(), TRAWLEX_HELP_DIR_FROM_PROGRAM, TRAWLEX_HELP_DIR);
+    if (looked) {
+        for (const std::filesystem::path& place : places) looked->Add(toWx(place.string()));
     }
-    return wxString();
+    return toWx(firstExisting(places).string());
 }
 
 void CMainFrame::onHelpTopics(wxCommandEvent&) {
