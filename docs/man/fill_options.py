@@ -31,15 +31,15 @@ def commands(program):
 
 
 def options(program, command):
-    """(group, spec, description) of each option of a command; group is
+    """(group, signature, description) of each option of a command; group is
     "Options" for the command's own options, else the heading it is under."""
     found, group = [], None
     for line in help_text(program, command).splitlines():
         if re.match(r"^\S.*:$", line):
             group = line[:-1]
         elif group is not None and re.match(r"^ {1,4}\S", line):
-            spec, _, description = line.strip().partition("  ")
-            found.append([group, spec, description.strip()])
+            signature, _, description = line.strip().partition("  ")
+            found.append([group, signature, description.strip()])
         elif found and group is not None and re.match(r"^ {6,}\S", line):
             found[-1][2] = (found[-1][2] + " " + line.strip()).strip()
         elif not line.strip():
@@ -77,9 +77,9 @@ def value_parts(value):
     return name, choices, default
 
 
-def entry(spec, description):
+def entry(signature, description):
     # The help's notes on options that exclude or need each other are not part of the value.
-    words = re.split(r" (?:Excludes|Needs):", spec)[0].split()
+    words = re.split(r" (?:Excludes|Needs):", signature)[0].split()
     names = ", ".join(f"\\fB{roff(name)}\\fR" for name in words[0].split(","))
     rest = [w for w in words[1:] if w != "REQUIRED"]
     text = sentence(description)
@@ -96,8 +96,8 @@ def entry(spec, description):
     return f".TP\n{names}{value}\n{roff(text)}\n"
 
 
-def long_names(spec):
-    return [name for name in spec.split()[0].split(",") if name.startswith("--")]
+def long_names(signature):
+    return [name for name in signature.split()[0].split(",") if name.startswith("--")]
 
 
 def section_bounds(lines, start):
@@ -122,19 +122,19 @@ def main():
         heading = next((i for i, line in enumerate(lines) if line.startswith(f'.SS "{command} ')
                         or line.rstrip() in (f".SS {command}", f'.SS "{command}"')), None)
         own = []
-        for group, spec, description in options(program, command):
-            if "--help" in spec.split()[0].split(","):
+        for group, signature, description in options(program, command):
+            if "--help" in signature.split()[0].split(","):
                 continue
             # Only the settings group is every command's; other groups (the
             # filter criteria of show) belong to their command.
             if not group.startswith("Settings"):
-                own.append((spec, description, group))
-            elif spec not in (s for s, _ in shared):
-                shared.append((spec, description))
+                own.append((signature, description, group))
+            elif signature not in (s for s, _ in shared):
+                shared.append((signature, description))
         if heading is None:
             settings = next(i for i, line in enumerate(lines) if line.startswith(SETTINGS_SECTION))
             section = [f'.SS "{roff(usage(program, command))}"\n', roff(sentence(summary)) + "\n"]
-            section += [entry(spec, description) for spec, description, _ in own]
+            section += [entry(signature, description) for signature, description, _ in own]
             lines[settings:settings] = section
             # The new command's usage goes before the synopsis line of --help and --version.
             general = next(i for i, line in enumerate(lines) if "\\-\\-version" in line) - 1
