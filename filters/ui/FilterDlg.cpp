@@ -21,7 +21,7 @@
 #include "ingest/Referrer.h"
 #include "shell/Options.h"
 #include "views/ui/DialogEnd.h"
-#include "views/ui/DialogText.h"
+#include "views/ui/TextLists.h"
 
 namespace trawlex {
 
@@ -109,7 +109,7 @@ FilterDlg::FilterDlg(wxWindow* parent, RecordBook& edited)
     SetSizerAndFit(column);
     SetSize(wxSize(std::max(GetSize().x, 860), std::max(GetSize().y, 560)));
 
-    codeList->Set(toWx(codeTexts()));
+    codeList->Set(toWxList(codeTexts()));
     Bind(wxEVT_CHECKBOX, &FilterDlg::onBox, this);
     Bind(wxEVT_LISTBOX, &FilterDlg::onListSelection, this);
     Bind(wxEVT_CHOICE, &FilterDlg::onMonth, this, IdMonth);
@@ -158,9 +158,9 @@ wxSizer* FilterDlg::makeDateRow() {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     addBox(row, FilterBox::DateRange, IdDateRange, "Date range");
     monthChoice = new wxChoice(this, IdMonth);
-    monthChoice->Set(toWx(monthTexts()));
+    monthChoice->Set(toWxList(monthTexts()));
     yearChoice = new wxChoice(this, IdYear);
-    yearChoice->Set(toWx(FilterForm::yearChoices(Date::today())));
+    yearChoice->Set(toWxList(FilterForm::yearChoices(Date::today())));
     fromBox = new wxTextCtrl(this, IdFrom, wxEmptyString, wxDefaultPosition, wxSize(100, -1));
     toBox = new wxTextCtrl(this, IdTo, wxEmptyString, wxDefaultPosition, wxSize(100, -1));
     row->Add(monthChoice, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 12);
@@ -190,8 +190,8 @@ void FilterDlg::showSet() {
     writePickers(form);
     fromBox->ChangeValue(toWx(form.from));
     toBox->ChangeValue(toWx(form.to));
-    fileList->Set(toWx(offeredFiles));
-    domainList->Set(toWx(offeredDomains));
+    fileList->Set(toWxList(offeredFiles));
+    domainList->Set(toWxList(offeredDomains));
     selectItems(fileList, offeredFiles, form.files);
     selectItems(domainList, offeredDomains, form.domains);
     selectItems(codeList, offeredCodes(), form.codes);
@@ -199,7 +199,7 @@ void FilterDlg::showSet() {
 }
 
 void FilterDlg::fillSetNames() {
-    setChoice->Set(toWx(editor.names()));
+    setChoice->Set(toWxList(editor.names()));
     setChoice->SetSelection(editor.shownIndex());
 }
 

@@ -4,7 +4,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "views/ui/DialogText.h"
+#include "shell/ui/WxText.h"
 
 namespace trawlex {
 

@@ -119,6 +119,12 @@ private:
     int32_t lastVisible() const;
     void recordSelection(ViewGenerator& entry) const;
     void restore(const ViewGenerator& entry);
+    // TrawlexViewFilters.cpp: how many items are selected, whether the first
+    // of them is a row of the view, and the two kinds of Details.
+    std::size_t selectedItemCount() const;
+    bool firstSelectedIsRow() const;
+    void showRecordDetails();
+    void drillDown();
     // The Select View dialog over one type's views; false when cancelled.
     bool selectViewName(ViewType type, std::string& name);
     void showChosenView(ViewType type, bool force);

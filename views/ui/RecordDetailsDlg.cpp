@@ -7,7 +7,7 @@
 
 #include "shell/Options.h"
 #include "views/RecordDetails.h"
-#include "views/ui/DialogText.h"
+#include "shell/ui/WxText.h"
 
 namespace trawlex {
 

@@ -8,7 +8,7 @@
 
 #include "views/ViewRules.h"
 #include "views/ui/DialogEnd.h"
-#include "views/ui/DialogText.h"
+#include "views/ui/TextLists.h"
 
 namespace trawlex {
 
@@ -40,7 +40,7 @@ SortOrderDlg::SortOrderDlg(wxWindow* parent, ViewPtr view)
 }
 
 void SortOrderDlg::fill(int selection) {
-    keyList->Set(toWx(editor.headings()));
+    keyList->Set(toWxList(editor.headings()));
     if (selection >= 0 && static_cast<unsigned>(selection) < keyList->GetCount()) keyList->SetSelection(selection);
     updateButtons();
 }

@@ -9,7 +9,7 @@
 
 #include "core/Messages.h"
 #include "views/ViewRules.h"
-#include "views/ui/DialogText.h"
+#include "shell/ui/WxText.h"
 #include "views/ui/DialogEnd.h"
 
 namespace trawlex {

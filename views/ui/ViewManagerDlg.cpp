@@ -12,7 +12,7 @@
 #include "book/RecordBook.h"
 #include "core/Messages.h"
 #include "views/ui/DialogEnd.h"
-#include "views/ui/DialogText.h"
+#include "views/ui/TextLists.h"
 #include "views/ui/ViewColumnsDlg.h"
 
 namespace trawlex {
@@ -52,7 +52,7 @@ ViewManagerDlg::ViewManagerDlg(wxWindow* parent, RecordBook& edited)
 }
 
 void ViewManagerDlg::fillNames() {
-    nameList->Set(toWx(editor.names()));
+    nameList->Set(toWxList(editor.names()));
     if (editor.selected() >= 0) nameList->SetSelection(editor.selected());
     updateButtons();
 }
