@@ -67,7 +67,6 @@ ViewColumnsDlg::ViewColumnsDlg(wxWindow* parent, ViewType type, ViewPtr view)
 
     fillCurrent(wxNOT_FOUND);
     Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { updateButtons(); });
-    Bind(wxEVT_LISTBOX_DCLICK, &ViewColumnsDlg::onAdd, this, IdAvailable);
     Bind(wxEVT_BUTTON, &ViewColumnsDlg::onAdd, this, IdAdd);
     Bind(wxEVT_BUTTON, &ViewColumnsDlg::onRemove, this, IdRemove);
     Bind(wxEVT_BUTTON, &ViewColumnsDlg::onMove, this, IdMoveUp);
