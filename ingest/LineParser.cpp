@@ -138,19 +138,17 @@ bool inRange(const DateTime& when, const DateTime& readStart, const DateTime& re
 }
 
 // The referrer and the user agent, after the bytes field ended at bytesSpace.
-void parseReferrerAndAgent(std::string_view line, std::size_t bytesSpace, Record& record) {
+void scanReferrerAndAgent(std::string_view line, std::size_t bytesSpace, LineFields& fields) {
     // Common layout: nothing follows the bytes.
     if (bytesSpace == NotFound) {
-        record.setReferrer({});
         return;
     }
     const std::size_t referrerStart = bytesSpace + 2;  // just inside its opening quote
     const std::size_t referrerEnd = findChar(line, '"', referrerStart);
     if (referrerEnd == NotFound) {
-        record.setReferrer({});
         return;
     }
-    record.setReferrer(slice(line, referrerStart, referrerEnd));
+    fields.referrer = slice(line, referrerStart, referrerEnd);
 
     const std::size_t agentOpen = findChar(line, '"', referrerEnd + 1);
     if (agentOpen == NotFound) {
@@ -160,12 +158,14 @@ void parseReferrerAndAgent(std::string_view line, std::size_t bytesSpace, Record
     if (agentClose == NotFound) {
         return;
     }
-    record.userAgentId = userAgents.intern(slice(line, agentOpen + 1, agentClose));
+    fields.agent = slice(line, agentOpen + 1, agentClose);
+    fields.hasAgent = true;
 }
 
 }  // namespace
 
-LineResult parseLine(std::string_view line, Record& record, const DateTime& readStart, const DateTime& readEnd) {
+LineResult scanLine(std::string_view line, LineFields& fields, const DateTime& readStart, const DateTime& readEnd) {
+    fields = LineFields();
     // Client address: the first word.
     std::size_t addressStart = 0;
     while (addressStart < line.size() && isWhite(line[addressStart])) {
@@ -179,39 +179,62 @@ LineResult parseLine(std::string_view line, Record& record, const DateTime& read
     const std::size_t monthSlash = closedBy(line, '/', daySlash + 1);
     const std::size_t yearColon = closedBy(line, ':', monthSlash + 1);
     const std::size_t timeEnd = closedBy(line, ' ', yearColon + 1);
-    record.dateTime.date = logDate(slice(line, dayStart, daySlash + 1),
+    fields.dateTime.date = logDate(slice(line, dayStart, daySlash + 1),
                                    monthFromName(slice(line, daySlash + 1, monthSlash)),
                                    slice(line, monthSlash + 1, yearColon));
-    record.dateTime.time.parse(slice(line, yearColon + 1, timeEnd));
-
-    // A rejected line must leave no trace in the string tables or the text
-    // pool, so both tests come before any text is kept.
-    if (record.dateTime.date.isNull()) {
+    fields.dateTime.time.parse(slice(line, yearColon + 1, timeEnd));
+    if (fields.dateTime.date.isNull()) {
         return LineResult::NotUnderstood;
     }
-    if (!inRange(record.dateTime, readStart, readEnd)) {
+    if (!inRange(fields.dateTime, readStart, readEnd)) {
         return LineResult::OutsideRange;
     }
-    record.ipAddress = slice(line, addressStart, addressEnd);
+    fields.address = slice(line, addressStart, addressEnd);
 
     // "METHOD file protocol"
     const std::size_t methodStart = openedAt(findChar(line, '"', timeEnd), 1);
     const std::size_t methodEnd = closedBy(line, ' ', methodStart);
-    record.requestType = slice(line, methodStart, methodEnd);
+    fields.method = slice(line, methodStart, methodEnd);
     const std::size_t fileEnd = closedBy(line, ' ', methodEnd + 1);
-    record.setFile(slice(line, methodEnd + 1, fileEnd));
+    fields.file = slice(line, methodEnd + 1, fileEnd);
 
     // Status code after the request's closing quote, then the bytes.
     const std::size_t codeStart = openedAt(findQuoteSpace(line, fileEnd), 2);
     const std::size_t codeEnd = closedBy(line, ' ', codeStart);
-    record.code = readInteger(slice(line, codeStart, codeEnd));
+    fields.code = readInteger(slice(line, codeStart, codeEnd));
     const std::size_t bytesStart = codeEnd + 1;
     const std::size_t bytesSpace = findChar(line, ' ', bytesStart);
     const std::string_view bytesField = slice(line, bytesStart, bytesSpace == NotFound ? line.size() : bytesSpace);
-    record.bytes = (!bytesField.empty() && bytesField.front() == '-') ? 0 : readInteger(bytesField);
+    fields.bytes = (!bytesField.empty() && bytesField.front() == '-') ? 0 : readInteger(bytesField);
 
-    parseReferrerAndAgent(line, bytesSpace, record);
+    scanReferrerAndAgent(line, bytesSpace, fields);
     return LineResult::Accepted;
+}
+
+void fillRecord(const LineFields& fields, Record& record) {
+    record.dateTime = fields.dateTime;
+    record.ipAddress = fields.address;
+    record.requestType = fields.method;
+    record.setFile(fields.file);
+    record.code = fields.code;
+    record.bytes = fields.bytes;
+    record.setReferrer(fields.referrer);
+    if (fields.hasAgent) {
+        record.userAgentId = userAgents.intern(fields.agent);
+    }
+}
+
+// A rejected line must leave no trace in the string tables or the text pool,
+// so both tests come before any text is kept.
+LineResult parseLine(std::string_view line, Record& record, const DateTime& readStart, const DateTime& readEnd) {
+    LineFields fields;
+    const LineResult result = scanLine(line, fields, readStart, readEnd);
+    if (result != LineResult::Accepted) {
+        record.dateTime = fields.dateTime;
+        return result;
+    }
+    fillRecord(fields, record);
+    return result;
 }
 
 }  // namespace trawlex

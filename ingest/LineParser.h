@@ -1,6 +1,7 @@
 // Turns one access-log line (NCSA common or combined) into a record.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "core/Date.h"
@@ -9,17 +10,38 @@ namespace trawlex {
 
 class Record;
 
+// What a line holds, found but not yet kept: views into the line, and the
+// numbers read from it. Finding them touches no table or pool, so lines may
+// be scanned on any thread; keeping them (fillRecord) interns and stays on one.
+struct LineFields {
+    DateTime dateTime;
+    int32_t code = 0;
+    int32_t bytes = 0;
+    std::string_view address;
+    std::string_view method;
+    std::string_view file;
+    std::string_view referrer;  // empty when the line has none
+    std::string_view agent;
+    bool hasAgent = false;      // false: the record keeps no user agent id
+};
+
 enum class LineResult {
     Accepted,       // a hit: the record is filled
     OutsideRange,   // a real date and time outside [readStart, readEnd]
     NotUnderstood,  // no real date where an access-log line has its date
 };
 
-// Fills the record from the line. A line whose date does not read as a real
+// Finds the fields of the line. A line whose date does not read as a real
 // date is no access-log line (a garbage line, a file of another kind): it is
 // never a hit, whatever the range, so a log read at once and a log read in two
 // parts hold the same hits. A null date on a bound means no limit there.
-// A line that is not accepted interns nothing.
+// When the line is not accepted only dateTime is set.
+LineResult scanLine(std::string_view line, LineFields& fields, const DateTime& readStart, const DateTime& readEnd);
+// Keeps the fields in a fresh record: texts pooled and interned in the order a
+// line's fields come, so the ids given follow the order of the lines filled.
+void fillRecord(const LineFields& fields, Record& record);
+// scanLine, then fillRecord when the line is accepted; a line that is not
+// accepted interns nothing.
 LineResult parseLine(std::string_view line, Record& record, const DateTime& readStart, const DateTime& readEnd);
 
 }  // namespace trawlex

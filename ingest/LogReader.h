@@ -58,4 +58,9 @@ void readLogLines(LogSource& source, const DateTime& readStart, const DateTime& 
                   const RecordSink& sink, const ProgressFn& progress, const std::atomic<bool>* stop,
                   ReadCounts& counts);
 
+// How many threads scan lines: 0 (the default) picks by the cores there are,
+// one thread on one or two; 1 keeps the read on the calling thread. Either way
+// the records and counts are the same.
+void setReadThreads(unsigned threads);
+
 }  // namespace trawlex
