@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Times one whole run of `trawlex-cli read` (read, visits, sorting, filtering,
-# save) on an access log, side by side with GoAccess on the same log and with
-# `wc -l` (the cost of just reading the bytes), and prints the ratios.
-# See bench/README.md.
+# Times whole runs of `trawlex-cli` on an access log: a fresh read (read,
+# visits, sorting, filtering, save), opening the saved database and showing
+# its File Summary, and appending the log's last 30,000 lines onto a database
+# of the rest; side by side with Webalizer (the fastest peer), GoAccess and
+# `wc -l` (the cost of just reading the bytes) on the same log, and prints
+# the ratios beside their targets. See bench/README.md.
 set -euo pipefail
 
 usage() {
@@ -10,7 +12,8 @@ usage() {
 usage: bench/compare.sh [--build DIR] [--lines N] [--runs R] [LOG]
   --build DIR  build folder holding trawlex-cli and bench/generate_log
                (default: $BUILD, else ./build)
-  --lines N    lines to generate when no LOG is given (default 1000000)
+  --lines N    lines to generate when no LOG is given (default 1000000; the
+               30,000 lines to append are generated on top)
   --runs R     runs of each command; the fastest is shown (default 3)
   LOG          the access log to read; a log is generated when it is omitted
 EOF
@@ -20,6 +23,7 @@ build=${BUILD:-build}
 lines=1000000
 runs=3
 log=""
+append_lines=30000
 while [ $# -gt 0 ]; do
     case $1 in
         --build) build=${2:?--build needs a folder}; shift 2 ;;
@@ -48,8 +52,8 @@ if [ -z "$log" ]; then
     generator=$build/bench/generate_log
     [ -x "$generator" ] || { echo "compare.sh: $generator not found: build it first (target generate_log)" >&2; exit 2; }
     log=$work/generated.log
-    echo "Generating $lines lines into $log ..."
-    "$generator" --lines "$lines" --out "$log"
+    echo "Generating $lines + $append_lines lines into $log ..."
+    "$generator" --lines $((lines + append_lines)) --out "$log"
 fi
 [ -r "$log" ] || { echo "compare.sh: $log: cannot read file" >&2; exit 2; }
 # Every tool gets the log from the page cache, not the first one from the disk.
@@ -75,11 +79,38 @@ timeRun() {
     done
 }
 
+# The appended lines come last in the log, so that an append (which reads
+# only hits after the database's last record) takes every one of them.
+total_lines=$(wc -l <"$log")
+[ "$total_lines" -gt $append_lines ] || { echo "compare.sh: $log needs more than $append_lines lines" >&2; exit 2; }
+head -n $((total_lines - append_lines)) "$log" >"$work/base.log"
+tail -n $append_lines "$log" >"$work/append.log"
+
 declare -A seconds_of memory_of
 timeRun trawlex "$cli" read "$log" --db "$work/out.twx"
 seconds_of[trawlex]=$best_seconds memory_of[trawlex]=$peak_kb
 [ -s "$work/out.twx" ] || { echo "compare.sh: trawlex-cli wrote no database" >&2; exit 2; }
 trawlex_summary=$(tail -n 1 "$work/trawlex.err")
+hits=$(echo "$trawlex_summary" | sed -n 's/^Read [0-9,]* logs\{0,1\}: \([0-9,]*\) records added.*/\1/p' | tr -d ,)
+
+timeRun open "$cli" show "$work/out.twx" --view "File Summary"
+seconds_of[open]=$best_seconds memory_of[open]=$peak_kb
+
+# Each append starts from a fresh copy of the database of the rest of the log.
+"$cli" read "$work/base.log" --db "$work/base.twx" 2>/dev/null
+timeRun append bash -c 'cp "$1/base.twx" "$1/appended.twx" && "$2" read --append "$1/append.log" --db "$1/appended.twx"' \
+    append "$work" "$cli"
+seconds_of[append]=$best_seconds memory_of[append]=$peak_kb
+
+have_webalizer=no
+if command -v webalizer >/dev/null 2>&1; then
+    have_webalizer=yes
+    # No configuration file, no DNS, a fresh (not incremental) run.
+    : >"$work/webalizer.conf"
+    mkdir -p "$work/webalizer"
+    timeRun webalizer webalizer -c "$work/webalizer.conf" -Q -N 0 -F clf -o "$work/webalizer" "$log"
+    seconds_of[webalizer]=$best_seconds memory_of[webalizer]=$peak_kb
+fi
 
 have_goaccess=no
 if command -v goaccess >/dev/null 2>&1; then
@@ -95,10 +126,17 @@ log_lines=$(awk '{ print $1 }' "$work/wc.out")
 log_mb=$(du -m "$log" | awk '{ print $1 }')
 
 echo
-echo "Whole runs on $log ($log_lines lines, $log_mb MB), fastest of $runs, one core each"
-printf '%-34s %10s %12s\n' "command" "seconds" "peak MB"
-row() { printf '%-34s %10.2f %12.1f\n' "$1" "$2" "$(awk -v k="$3" 'BEGIN { print k / 1024 }')"; }
+echo "Whole runs on $log ($log_lines lines, $log_mb MB), fastest of $runs"
+printf '%-40s %10s %12s\n' "command" "seconds" "peak MB"
+row() { printf '%-40s %10.2f %12.1f\n' "$1" "$2" "$(awk -v k="$3" 'BEGIN { print k / 1024 }')"; }
 row "trawlex-cli read --db OUT.twx" "${seconds_of[trawlex]}" "${memory_of[trawlex]}"
+row "trawlex-cli show OUT.twx (File Summary)" "${seconds_of[open]}" "${memory_of[open]}"
+row "trawlex-cli read --append (30,000)" "${seconds_of[append]}" "${memory_of[append]}"
+if [ $have_webalizer = yes ]; then
+    row "webalizer -F clf" "${seconds_of[webalizer]}" "${memory_of[webalizer]}"
+else
+    printf '%-34s %10s %12s\n' "webalizer" "skipped" "(not installed: Debian package webalizer)"
+fi
 if [ $have_goaccess = yes ]; then
     row "goaccess --log-format=COMBINED" "${seconds_of[goaccess]}" "${memory_of[goaccess]}"
 else
@@ -109,11 +147,23 @@ echo
 echo "trawlex-cli: $trawlex_summary"
 # ratio A B: A / B, or "n/a" when B rounds to 0 (wc -l can take under 0.01 s).
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.3f", a / b; else print "n/a" }'; }
-if [ $have_goaccess = yes ]; then
-    r=$(ratio "${seconds_of[trawlex]}" "${seconds_of[goaccess]}")
-    verdict=$(awk -v r="$r" 'BEGIN { if (r == "n/a") print "n/a"; else if (r <= 0.1) print "met"; else printf "missed: %.1f times too slow", r / 0.1 }')
-    echo "time trawlex / goaccess: $r   (target 0.100 or less: $verdict)"
+# verdict RATIO TARGET: whether the ratio is within its target.
+verdict() { awk -v r="$1" -v t="$2" 'BEGIN { if (r == "n/a") print "n/a"; else if (r <= t) print "met"; else printf "missed: %.1f times the target", r / t }'; }
+if [ $have_webalizer = yes ]; then
+    r=$(ratio "${seconds_of[trawlex]}" "${seconds_of[webalizer]}")
+    echo "read / webalizer:              $r   (target 0.200 or less: $(verdict "$r" 0.2))"
+    r=$(ratio "${seconds_of[open]}" "${seconds_of[webalizer]}")
+    echo "open + File Summary / webalizer: $r   (target 0.100 or less: $(verdict "$r" 0.1))"
 else
-    echo "time trawlex / goaccess: n/a (goaccess not installed)"
+    echo "read / webalizer: n/a (webalizer not installed)"
 fi
-echo "time trawlex / wc -l:    $(ratio "${seconds_of[trawlex]}" "${seconds_of[wc]}")"
+r=$(ratio "${seconds_of[append]}" "${seconds_of[trawlex]}")
+echo "append 30,000 / fresh read:    $r   (target 0.333 or less: $(verdict "$r" 0.3334))"
+if [ -n "$hits" ] && [ "$hits" -gt 0 ]; then
+    per_hit=$(awk -v k="${memory_of[trawlex]}" -v h="$hits" 'BEGIN { printf "%.0f", k * 1024 / h }')
+    echo "read peak memory per hit:      $per_hit bytes   (target 150 or less: $(verdict "$per_hit" 150))"
+fi
+if [ $have_goaccess = yes ]; then
+    echo "read / goaccess:               $(ratio "${seconds_of[trawlex]}" "${seconds_of[goaccess]}")"
+fi
+echo "read / wc -l:                  $(ratio "${seconds_of[trawlex]}" "${seconds_of[wc]}")"

@@ -17,7 +17,7 @@ packages=(
   chromium libxml2-utils
 )
 if [ "${1:-}" = "--with-bench" ]; then
-  packages+=(goaccess time)
+  packages+=(goaccess webalizer time)
 fi
 
 missing=()
