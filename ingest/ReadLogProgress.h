@@ -29,6 +29,9 @@ public:
     // known, and never past the end (a compressed log yields more bytes than
     // its size on disk).
     int barPosition() const;
+    // True once more bytes have come than the file holds on disk: a
+    // compressed log, whose share read the bar cannot show.
+    bool pastTheSize() const { return fileSize != 0 && bytesRead > fileSize; }
 
     // Takes a report of the read loop. True when the dialog should show it
     // now: the first report, then at most once every RedrawEvery.

@@ -105,7 +105,11 @@ void ReadLogDlg::progressed(const ReadProgress& report) {
 }
 
 void ReadLogDlg::showProgress() {
-    bar->SetValue(progress.barPosition());
+    if (progress.pastTheSize()) {
+        bar->Pulse();  // still going, how far unknown
+    } else {
+        bar->SetValue(progress.barPosition());
+    }
     processed->ChangeValue(progress.processedText());
     bytes->SetLabel(progress.bytesText());
 }

@@ -25,18 +25,23 @@ TEST(ReadLogProgress, TheBarShowsThousandthsOfTheFileNeverPastTheEnd) {
         uint64_t bytes;
         uint64_t size;
         int position;
+        bool pastTheSize;
     };
     const std::vector<Case> cases = {
-        {0, 1000, 0},          {500, 1000, 500},
-        {999, 1000, 999},      {1, 3, 333},
-        {100, 0, 0},           // size unknown
-        {5000, 1000, 1000},    // a compressed log gives more bytes than its size
-        {3000000000ULL, 6000000000ULL, 500},  // beyond 32 bits
+        {0, 1000, 0, false},
+        {500, 1000, 500, false},
+        {999, 1000, 999, false},
+        {1000, 1000, 1000, false},
+        {1, 3, 333, false},
+        {100, 0, 0, false},                          // size unknown
+        {5000, 1000, 1000, true},                    // a compressed log gives more bytes than its size
+        {3000000000ULL, 6000000000ULL, 500, false},  // beyond 32 bits
     };
     for (const Case& c : cases) {
         ReadLogProgress progress(c.size);
         progress.update({c.bytes, c.size, 0}, Clock::now());
         EXPECT_EQ(progress.barPosition(), c.position) << c.bytes << " of " << c.size;
+        EXPECT_EQ(progress.pastTheSize(), c.pastTheSize) << c.bytes << " of " << c.size;
     }
 }
 
