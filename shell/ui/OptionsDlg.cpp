@@ -85,7 +85,7 @@ wxSizer* OptionsDlg::resolutionGroup() {
         resolutionButtons[i] =
             new wxRadioButton(inside, ids[i], labels[i], wxDefaultPosition, wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
         box->Add(resolutionButtons[i], 0, wxLEFT | wxRIGHT | wxTOP, 6);
-        if (examples[i]) box->Add(new wxStaticText(inside, wxID_ANY, examples[i]), 0, wxLEFT, 30);
+        if (examples[i]) box->Add(new wxStaticText(inside, wxID_ANY, examples[i]), 0, wxLEFT | wxRIGHT, 30);
     }
     box->Add(new wxStaticText(inside, wxID_ANY, "Use this domain name resolution with care - see notes in Options in Help."),
              0, wxALL, 6);
