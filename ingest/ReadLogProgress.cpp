@@ -29,10 +29,8 @@ bool ReadLogProgress::update(const ReadProgress& progress, Clock::time_point now
     return true;
 }
 
-std::string ReadLogProgress::processingText() { return "Processing visits..."; }
-
 std::string ReadLogProgress::processingText(uint64_t linesNotUnderstood) {
-    std::string text = processingText();
+    std::string text = "Processing visits...";
     if (linesNotUnderstood == 1) {
         text += " 1 line was not an access-log line.";
     } else if (linesNotUnderstood > 1) {

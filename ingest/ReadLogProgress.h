@@ -37,10 +37,8 @@ public:
     // now: the first report, then at most once every RedrawEvery.
     bool update(const ReadProgress& progress, Clock::time_point now);
 
-    // After the loop, while the visits are worked out.
-    static std::string processingText();
-    // The same, followed by how many lines were not access-log lines, when
-    // there were any.
+    // After the loop, while the visits are worked out: "Processing visits...",
+    // followed by how many lines were not access-log lines when there were any.
     static std::string processingText(uint64_t linesNotUnderstood);
 
 private:

@@ -73,9 +73,7 @@ ReadLogResult ReadLogDlg::run() {
                                           [this](const ReadProgress& report) { progressed(report); }, &stop);
     reading = false;
     showProgress();
-    // TODO(lines not understood): append the read's count of lines that were
-    // not access-log lines once the read result carries it.
-    showStatus(ReadLogProgress::processingText());
+    showStatus(ReadLogProgress::processingText(result.linesNotUnderstood()));
     book.processVisits(result.counts.firstRecord);
 
     SetReturnCode(result.counts.stopped ? wxID_CANCEL : wxID_OK);

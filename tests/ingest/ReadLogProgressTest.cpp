@@ -59,7 +59,6 @@ TEST(ReadLogProgress, RedrawsTheFirstReportThenAFewTimesASecond) {
 }
 
 TEST(ReadLogProgress, TheStatusAfterTheLoopCountsLinesNotUnderstood) {
-    EXPECT_EQ(ReadLogProgress::processingText(), "Processing visits...");
     EXPECT_EQ(ReadLogProgress::processingText(0), "Processing visits...");
     EXPECT_EQ(ReadLogProgress::processingText(1), "Processing visits... 1 line was not an access-log line.");
     EXPECT_EQ(ReadLogProgress::processingText(1234),
