@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the normal build
 # (desktop tests under Xvfb included), then the engine and batch tests again
-# built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# built with AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzz
+# target over its seed corpus and for a short while on new inputs.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -13,3 +14,5 @@ scripts/build.sh build
 scripts/build.sh build-asan -DTRAWLEX_SANITIZE=ON -DTRAWLEX_BUILD_UI=OFF -DTRAWLEX_BUILD_BENCH=OFF
 suppressions="$PWD/tests/lsan-suppressions.txt"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$suppressions:print_suppressions=0 ctest --output-on-failure -j "$jobs")
+
+scripts/fuzz.sh

@@ -15,6 +15,7 @@ packages=(
   python3 jq
   desktop-file-utils groff-base man-db dpkg-dev binutils file
   chromium libxml2-utils
+  clang libclang-rt-14-dev
 )
 if [ "${1:-}" = "--with-bench" ]; then
   packages+=(goaccess webalizer time)
