@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <string>
 #include <utility>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -197,6 +198,15 @@ mode_t modeFor(const std::string& path) {
     return 0666 & ~mask;
 }
 
+// An existing file the user may not write, or that nobody may: the rename
+// would replace it regardless, and the system lets root write anything, so
+// the permission bits are read as the file's owner meant them.
+bool isWriteProtected(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return false;
+    return ::access(path.c_str(), W_OK) != 0 || (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
 // Returns 0, or the errno of the first step that failed.
 int writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -227,9 +237,15 @@ void syncFolderOf(const std::string& path) {
 
 }  // namespace
 
-AtomicFileWriter::AtomicFileWriter(std::string target) : path(std::move(target)), temporary(path + ".tmp-XXXXXX") {
-    fd = ::mkstemp(temporary.data());
+AtomicFileWriter::AtomicFileWriter(std::string target)
+    : path(std::move(target)), temporary(temporaryPattern(path)) {
+    if (isWriteProtected(path)) {
+        throw std::runtime_error("Could not save " + path + ": the file is write-protected");
+    }
+    fd = held.create(temporary);
     if (fd < 0) throw saveError(path, errno);
+    // The lock tells a later save that this file is still being written.
+    ::flock(fd, LOCK_EX);
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -260,6 +276,7 @@ void AtomicFileWriter::commit() {
     if (::rename(temporary.c_str(), path.c_str()) != 0) fail(errno);
     committed = true;
     syncFolderOf(path);
+    removeStaleTemporaries(path);
 }
 
 void writeFileAtomically(const std::string& path, std::string_view bytes) {

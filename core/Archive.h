@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Date.h"
+#include "core/HeldTemporaryFile.h"
 
 namespace trawlex {
 
@@ -120,8 +121,11 @@ public:
 
 // A file written under a temporary name beside `path` and renamed into place
 // by commit(), so a failed write never damages the file already there. A
-// writer destroyed without commit() removes its temporary file. Every failure
-// throws std::runtime_error("Could not save <path>: <reason>").
+// writer destroyed without commit() removes its temporary file, and so does a
+// stop by SIGINT, SIGTERM or SIGHUP while it writes (HeldTemporaryFile); a
+// commit removes what killed saves of the same file left. A file the user may
+// not write is refused, not replaced. Every failure throws
+// std::runtime_error("Could not save <path>: <reason>").
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(std::string path);
@@ -136,6 +140,7 @@ public:
 private:
     [[noreturn]] void fail(int error);
 
+    HeldTemporaryFile held;
     std::string path;
     std::string temporary;
     int fd = -1;

@@ -78,6 +78,15 @@ CliRun CliSandbox::run(const std::vector<std::string>& args, const std::string& 
 
 CliRun CliSandbox::runProgram(const std::string& program, const std::vector<std::string>& args,
                               const std::string& stdinPath) const {
+    return finish(startProgram(program, args, stdinPath));
+}
+
+int CliSandbox::start(const std::vector<std::string>& args, const std::string& stdinPath) const {
+    return startProgram(TRAWLEX_CLI, args, stdinPath);
+}
+
+int CliSandbox::startProgram(const std::string& program, const std::vector<std::string>& args,
+                             const std::string& stdinPath) const {
     const std::string outFile = path("stdout.txt");
     const std::string errFile = path("stderr.txt");
     posix_spawn_file_actions_t actions;
@@ -99,6 +108,12 @@ CliRun CliSandbox::runProgram(const std::string& program, const std::vector<std:
     if (spawned != 0) {
         throw std::runtime_error("cannot start " + program + ": " + std::strerror(spawned));
     }
+    return child;
+}
+
+CliRun CliSandbox::finish(int child) const {
+    const std::string outFile = path("stdout.txt");
+    const std::string errFile = path("stderr.txt");
     int waitStatus = 0;
     waitpid(child, &waitStatus, 0);
 

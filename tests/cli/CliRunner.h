@@ -36,8 +36,15 @@ public:
     // that take this program's output.
     CliRun runProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::string& stdinPath = "") const;
+    // The run of trawlex-cli in two steps, for a test that acts on the
+    // running program.
+    int start(const std::vector<std::string>& args, const std::string& stdinPath = "") const;
+    CliRun finish(int pid) const;
 
 private:
+    int startProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& stdinPath) const;
+
     std::filesystem::path root;
 };
 
