@@ -91,14 +91,53 @@ bool isWide(char32_t c) {
            (c >= 0x1F900 && c <= 0x1F9FF) || (c >= 0x20000 && c <= 0x3FFFD);
 }
 
+constexpr char HexDigits[] = "0123456789abcdef";
+
+// JSON's form of a character: \u and four hex digits.
 void appendHexEscape(std::string& out, unsigned value) {
-    static const char digits[] = "0123456789abcdef";
-    out += "\\u00";
-    out += digits[(value >> 4) & 0xF];
-    out += digits[value & 0xF];
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) out += HexDigits[(value >> shift) & 0xF];
 }
 
+void appendByteEscape(std::string& out, unsigned char byte) {
+    out += "\\x";
+    out += HexDigits[byte >> 4];
+    out += HexDigits[byte & 0xF];
+}
+
+bool isHidden(char32_t c) { return isControl(c) || isBidiControl(c); }
+
 }  // namespace
+
+bool isBidiControl(char32_t c) { return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069); }
+
+std::string visibleText(std::string_view text, InvalidBytes invalid) {
+    if (isTerminalSafe(text)) {
+        return std::string(text);
+    }
+    std::string out;
+    out.reserve(text.size() + 8);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t start = pos;
+        const char32_t c = decodeUtf8(text, pos);
+        if (c == Invalid) {
+            const auto byte = static_cast<unsigned char>(text[start]);
+            if (invalid == InvalidBytes::Escape || isControl(byte)) {
+                appendByteEscape(out, byte);
+            } else {
+                out += text[start];
+            }
+        } else if (c < 0x80 && isControl(c)) {
+            appendByteEscape(out, static_cast<unsigned char>(c));
+        } else if (isHidden(c)) {
+            appendHexEscape(out, static_cast<unsigned>(c));
+        } else {
+            out.append(text.substr(start, pos - start));
+        }
+    }
+    return out;
+}
 
 std::string neutraliseFormula(std::string_view cell) {
     if (!startsFormula(cell)) {
@@ -112,8 +151,8 @@ std::string neutraliseFormula(std::string_view cell) {
 }
 
 std::string csvField(std::string_view cell) {
-    std::string text = neutraliseFormula(cell);
-    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+    std::string text = visibleText(neutraliseFormula(cell), InvalidBytes::Keep);
+    if (text.find_first_of(",\"") == std::string::npos) {
         return text;
     }
     std::string quoted;
@@ -136,7 +175,7 @@ std::string tsvField(std::string_view cell) {
             c = ' ';
         }
     }
-    return text;
+    return visibleText(text, InvalidBytes::Keep);
 }
 
 void appendJsonString(std::string& out, std::string_view text) {
@@ -157,7 +196,7 @@ void appendJsonString(std::string& out, std::string_view text) {
             out += "\\r";
         } else if (c == '\t') {
             out += "\\t";
-        } else if (c < 0x20) {
+        } else if (isHidden(c)) {
             appendHexEscape(out, static_cast<unsigned>(c));
         } else {
             out.append(text.substr(start, pos - start));
@@ -176,24 +215,7 @@ bool isTerminalSafe(std::string_view text) {
     return true;
 }
 
-std::string terminalText(std::string_view text) {
-    if (isTerminalSafe(text)) {
-        return std::string(text);
-    }
-    std::string out;
-    out.reserve(text.size());
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t start = pos;
-        const char32_t c = decodeUtf8(text, pos);
-        if (c == Invalid || isControl(c)) {
-            out += '?';
-        } else {
-            out.append(text.substr(start, pos - start));
-        }
-    }
-    return out;
-}
+std::string terminalText(std::string_view text) { return visibleText(text, InvalidBytes::Escape); }
 
 std::size_t displayWidth(std::string_view text) {
     if (isTerminalSafe(text)) {

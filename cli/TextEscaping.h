@@ -13,21 +13,38 @@ namespace trawlex::cli {
 // nothing follows the sign, so it cannot be a formula.
 std::string neutraliseFormula(std::string_view cell);
 
-// One CSV field: neutralised, then quoted when it holds a comma, a quote, CR
-// or LF, with quotes doubled (RFC 4180).
+// Whatever the form, no character of a cell reaches the reader raw when it
+// could drive a terminal or reorder what is shown: control characters (C0,
+// DEL, C1) and the bidirectional embeddings, overrides and isolates (U+202A
+// to U+202E, U+2066 to U+2069). They are written as escapes a reader can see
+// and read back: "\x1b" for a byte, "\u202e" for a character beyond ASCII.
+bool isBidiControl(char32_t c);
+
+// What a byte that is not valid UTF-8 becomes: kept as it is (text in a
+// single-byte code page, for a program to read) or escaped (for a terminal,
+// which would show it as a replacement character).
+enum class InvalidBytes { Keep, Escape };
+// The text with its control characters and bidirectional controls escaped. A
+// lone byte 0x80 to 0x9F is a C1 control in a single-byte code page and is
+// escaped either way.
+std::string visibleText(std::string_view text, InvalidBytes invalid);
+
+// One CSV field: neutralised, controls escaped, then quoted when it holds a
+// comma or a quote, with quotes doubled (RFC 4180).
 std::string csvField(std::string_view cell);
 
 // One TSV field: neutralised; TAB, CR and LF, which the format cannot hold,
-// become spaces.
+// become spaces; other controls are escaped.
 std::string tsvField(std::string_view cell);
 
 // Appends the text as a JSON string literal with its quotes. Control
-// characters are escaped and bytes that are not valid UTF-8 become U+FFFD, so
-// the result is valid JSON and valid UTF-8 whatever the input.
+// characters and bidirectional controls are escaped and bytes that are not
+// valid UTF-8 become U+FFFD, so the result is valid JSON and valid UTF-8
+// whatever the input.
 void appendJsonString(std::string& out, std::string_view text);
 
-// Text that cannot drive a terminal: C0 and C1 control characters, DEL and
-// bytes that are not valid UTF-8 become '?'.
+// Text for a terminal: visibleText with every byte that is not valid UTF-8
+// escaped too.
 std::string terminalText(std::string_view text);
 // True when terminalText would change nothing (the common, all-ASCII case).
 bool isTerminalSafe(std::string_view text);

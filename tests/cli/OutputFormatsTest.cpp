@@ -80,10 +80,10 @@ TEST(TableForm, MeasuresWideAndControlCharactersAsShown) {
     rows.values = {{text("/\xe6\x97\xa5"), whole(1)}, {text("/\x1b[2J"), whole(2)}};
     rows.hasTotals = false;
     EXPECT_EQ(written(rows, OutputFormat::Table, false),
-              "File   Hits\n"
-              "-----  ----\n"
-              "/\xe6\x97\xa5       1\n"
-              "/?[2J     2\n");
+              "File      Hits\n"
+              "--------  ----\n"
+              "/\xe6\x97\xa5          1\n"
+              "/\\x1b[2J     2\n");
 }
 
 TEST(CsvForm, NumbersAsDigitsAndTotalsOnlyWhenAsked) {

@@ -261,9 +261,9 @@ TEST_F(ShowCommand, CsvCellsCannotRunAsSpreadsheetFormulas) {
               "File,Hits,Order,Bytes\n"
               "'-2+3,1,1,10\n"
               "\"/a\"\"b,c\",1,1,10\n"
-              "/c1\xc2\x9b,1,1,10\n"
+              "/c1\\u009b,1,1,10\n"
               "/caf\xe9,1,1,10\n"
-              "/esc\x1b[31mred,1,1,10\n"
+              "/esc\\x1b[31mred,1,1,10\n"
               "'=SUM(1+1),1,1,10\n"
               "'@x,1,1,10\n");
 }
@@ -277,7 +277,7 @@ TEST_F(ShowCommand, JsonStaysValidWhateverTheLogHolds) {
               "  \"rows\": [\n"
               "    {\"File\": \"-2+3\", \"Hits\": 1, \"Order\": 1, \"Bytes\": 10},\n"
               "    {\"File\": \"/a\\\"b,c\", \"Hits\": 1, \"Order\": 1, \"Bytes\": 10},\n"
-              "    {\"File\": \"/c1\xc2\x9b\", \"Hits\": 1, \"Order\": 1, \"Bytes\": 10},\n"
+              "    {\"File\": \"/c1\\u009b\", \"Hits\": 1, \"Order\": 1, \"Bytes\": 10},\n"
               "    {\"File\": \"/caf\xef\xbf\xbd\", \"Hits\": 1, \"Order\": 1, \"Bytes\": 10},\n"
               "    {\"File\": \"/esc\\u001b[31mred\", \"Hits\": 1, \"Order\": 1, \"Bytes\": 10}\n"
               "  ],\n"
@@ -299,9 +299,46 @@ TEST_F(ShowCommand, TheTableNeverPassesTerminalControls) {
         }
         EXPECT_NE(c, 0xE9) << "a byte that is not UTF-8 at " << i;
     }
-    EXPECT_NE(run.out.find("/esc?[31mred "), std::string::npos);
-    EXPECT_NE(run.out.find("/caf? "), std::string::npos);
-    EXPECT_NE(run.out.find("/c1? "), std::string::npos);
+    EXPECT_NE(run.out.find("/esc\\x1b[31mred "), std::string::npos);
+    EXPECT_NE(run.out.find("/caf\\xe9 "), std::string::npos);
+    EXPECT_NE(run.out.find("/c1\\u009b "), std::string::npos);
+}
+
+// Where the bytes at `i` start a control character or a bidirectional
+// control, its name; otherwise empty. TAB and LF count only where the form
+// itself puts them.
+std::string rawControlAt(const std::string& out, std::size_t i, bool tabsAllowed) {
+    const auto at = [&](std::size_t k) { return i + k < out.size() ? static_cast<unsigned char>(out[i + k]) : 0; };
+    const unsigned char c = at(0);
+    if (c == '\n' || (c == '\t' && tabsAllowed)) return "";
+    if (c < 0x20 || c == 0x7F) return "C0 control " + std::to_string(c);
+    if (c >= 0x80 && c <= 0x9F) return "C1 byte " + std::to_string(c);  // the loop steps over whole characters
+    if (c == 0xC2 && at(1) >= 0x80 && at(1) <= 0x9F) return "C1 control";
+    if (c == 0xE2 && at(1) == 0x80 && at(2) >= 0xAA && at(2) <= 0xAE) return "bidi override";
+    if (c == 0xE2 && at(1) == 0x81 && at(2) >= 0xA6 && at(2) <= 0xA9) return "bidi isolate";
+    return "";
+}
+
+TEST_F(ShowCommand, NoOutputFormPassesRawControlsOrBidiControls) {
+    // ESC, BEL and NUL in the file, a right-to-left override in the referrer
+    // and an isolate in the user agent.
+    using namespace std::string_literals;
+    const std::string log = "1.2.3.4 - - [07/Jan/2004:12:00:00 +0000] \"GET /a\x1b]0;pwned\x07" "b\0c HTTP/1.1\" "s +
+                            "200 10 \"http://x.example/\xe2\x80\xaetxt.exe\" \"UA \xe2\x81\xa6x\xe2\x81\xa9\"\n";
+    sandbox.write("hostile.log", log);
+    for (const char* format : {"table", "csv", "tsv", "json"}) {
+        const CliRun run = sandbox.run({"show", sandbox.path("hostile.log"), "--type", "record", "--format", format});
+        ASSERT_EQ(run.status, 0) << format << ": " << run.err;
+        ASSERT_NE(run.out.find("pwned"), std::string::npos) << format << ": the hostile file is not shown";
+        ASSERT_NE(run.out.find("txt.exe"), std::string::npos) << format << ": the hostile referrer is not shown";
+        for (std::size_t i = 0; i < run.out.size(); ++i) {
+            const std::string raw = rawControlAt(run.out, i, std::string(format) == "tsv");
+            EXPECT_EQ(raw, "") << format << ": at byte " << i << " of\n" << run.out;
+            if (!raw.empty()) break;
+            const auto lead = static_cast<unsigned char>(run.out[i]);
+            if (lead >= 0xC2) i += lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;  // over the rest of the character
+        }
+    }
 }
 
 }  // namespace

@@ -39,8 +39,12 @@ TEST(CsvField, QuotesAsRfc4180AfterNeutralising) {
         {"plain", "plain"},
         {"1,234", "\"1,234\""},
         {"say \"hi\"", "\"say \"\"hi\"\"\""},
-        {"two\nlines", "\"two\nlines\""},
-        {"cr\rhere", "\"cr\rhere\""},
+        {"two\nlines", "two\\x0alines"},
+        {"cr\rhere", "cr\\x0dhere"},
+        {"say,\x07", "\"say,\\x07\""},
+        {std::string("\x1b]0;title\x07\0", 11), "\\x1b]0;title\\x07\\x00"},
+        {"rtl \xe2\x80\xaegpj.exe", "rtl \\u202egpj.exe"},
+        {"caf\xe9 \x9b" "31m", "caf\xe9 \\x9b" "31m"},  // Latin-1 text kept, a C1 byte escaped
         {"=1+2", "'=1+2"},
         {"=HYPERLINK(\"x\",\"y\")", "\"'=HYPERLINK(\"\"x\"\",\"\"y\"\")\""},
         {"", ""},
@@ -57,6 +61,8 @@ TEST(TsvField, TurnsSeparatorsIntoSpaces) {
         {"\tlead", "' lead"},
         {"1,234", "1,234"},
         {"@x", "'@x"},
+        {std::string("\x1b[2J\x07\0", 6), "\\x1b[2J\\x07\\x00"},
+        {"\xe2\x81\xa6isolate\xe2\x81\xa9", "\\u2066isolate\\u2069"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(tsvField(c.input), c.expected) << c.input;
@@ -82,6 +88,9 @@ TEST(JsonString, EscapesQuotesControlsAndInvalidUtf8) {
         {"\xed\xa0\x80", "\"\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\""},  // a surrogate
         {"\xf0\x9f\x98", "\"\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\""},  // cut short
         {"\xf0\x9f\x98\x80", "\"\xf0\x9f\x98\x80\""},                  // a whole emoji
+        {"del\x7f c1\xc2\x85", "\"del\\u007f c1\\u0085\""},
+        {"\xe2\x80\xaa\xe2\x80\xae\xe2\x81\xa8", "\"\\u202a\\u202e\\u2068\""},  // bidi controls
+        {"\xe2\x80\xaf\xe2\x81\xaa", "\"\xe2\x80\xaf\xe2\x81\xaa\""},  // their neighbours are no controls
     };
     for (const Case& c : cases) {
         EXPECT_EQ(json(c.input), c.expected) << c.input;
@@ -156,16 +165,18 @@ TEST(JsonString, EveryPairOfBytesGivesAValidLiteral) {
     }
 }
 
-TEST(TerminalText, ReplacesEveryControlCharacter) {
+TEST(TerminalText, EscapesEveryControlCharacter) {
     const Case cases[] = {
         {"plain text", "plain text"},
-        {"\x1b[2J\x1b]0;title\x07", "?[2J?]0;title?"},
-        {"del\x7f", "del?"},
-        {"c1 \xc2\x9b" "31m", "c1 ?31m"},    // CSI as UTF-8
-        {"raw \x9b" "31m", "raw ?31m"},      // CSI as one raw byte
-        {"tab\there", "tab?here"},
+        {"\x1b[2J\x1b]0;title\x07", "\\x1b[2J\\x1b]0;title\\x07"},
+        {"del\x7f", "del\\x7f"},
+        {"c1 \xc2\x9b" "31m", "c1 \\u009b" "31m"},    // CSI as UTF-8
+        {"raw \x9b" "31m", "raw \\x9b" "31m"},      // CSI as one raw byte
+        {"tab\there", "tab\\x09here"},
+        {std::string("nul\0", 4), "nul\\x00"},
+        {"abc\xe2\x80\xae" "fdp.exe", "abc\\u202e" "fdp.exe"},  // a right-to-left override
         {"caf\xc3\xa9 \xe6\x97\xa5", "caf\xc3\xa9 \xe6\x97\xa5"},
-        {"bad \xff\xfe", "bad ??"},
+        {"bad \xff\xfe", "bad \\xff\\xfe"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(terminalText(c.input), c.expected) << c.input;
@@ -191,7 +202,7 @@ TEST(DisplayWidth, CountsColumnsNotBytes) {
 
 TEST(OneLine, KeepsAMessageOnOneLine) {
     EXPECT_EQ(oneLine("Could not create search engine file:\n/x/y"), "Could not create search engine file: /x/y");
-    EXPECT_EQ(oneLine("bad\x1b[31m name"), "bad?[31m name");
+    EXPECT_EQ(oneLine("bad\x1b[31m name"), "bad\\x1b[31m name");
 }
 
 }  // namespace

@@ -87,7 +87,9 @@ printf 'number DateFormat=7\r\ntext Broken\nnumber DomainResolution=99999999999\
 # Search-engine files.
 printf 'google q=\nsearch.yahoo p=\n# a comment\naltavista\n' >"$corpus/search_engine_file_fuzz/engines"
 
-# Output forms: a grid of cells (see output_forms_fuzz.cpp).
-printf '\x03/index.html\x1f200\x1f1,000\x1e/esc\x1b[31m\x1f"quoted"\x1f=SUM(A1)\x1e\xe2\x80\xaeabc\x1f\t\r\n\x1f\xc3\xa9\x07' \
-  >"$corpus/output_forms_fuzz/cells"
-cp "$data/combined.log" "$corpus/output_forms_fuzz/log"
+# Output forms: cells as FuzzedDataProvider reads them, each text ended by a
+# backslash and one more byte, the counts and flags taken from the end
+# (2 columns, 3 rows, a totals row, the second column right-aligned).
+printf 'File\.Hits\./index.html\.200\./esc\x1b[31m\."quoted",x\.=SUM(A1)\.' >"$corpus/output_forms_fuzz/cells"
+printf '\xe2\x80\xaeabc\t\r\n\.caf\xc3\xa9\x07\x00\.Totals\.12\.' >>"$corpus/output_forms_fuzz/cells"
+printf '\x01\x00\x01\x02\x01' >>"$corpus/output_forms_fuzz/cells"
