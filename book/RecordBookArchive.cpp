@@ -112,6 +112,52 @@ void checkColumns(const std::vector<ColumnId>& list, const std::string& owner) {
     }
 }
 
+// A view shows each column once and sorts by each once; a file that repeats
+// one (a hundred thousand columns, say) is damaged, not a view to build.
+void checkNoRepeats(const std::vector<ColumnId>& list, const std::string& owner, const char* what) {
+    std::array<bool, ColumnCount> seen{};
+    for (ColumnId c : list) {
+        const auto index = static_cast<std::size_t>(c);
+        if (seen[index]) {
+            throw ArchiveError(owner + " has " + what + " " + std::to_string(index) + " more than once");
+        }
+        seen[index] = true;
+    }
+}
+
+void checkView(const ViewDetails& view) {
+    const std::string owner = "view \"" + view.name + "\"";
+    checkColumns(view.columns, owner);
+    checkColumns(view.sortOrder, owner);
+    checkNoRepeats(view.columns, owner, "column");
+    checkNoRepeats(view.sortOrder, owner, "sort key");
+}
+
+// Stored dates and times are packed fields that can hold what no calendar or
+// clock does (day 31 of month 15, the hour 1048575); the null date is the
+// stored form of "no date" and stays allowed.
+bool isRealDate(Date d) { return d.isNull() || Date::isValid(d.day(), d.month(), d.year() - Date::YearBase); }
+bool isRealTime(Time t) { return t.hours() <= 23 && t.minutes() <= 59 && t.seconds() <= 59; }
+
+void checkDateTime(const DateTime& when, const std::string& owner) {
+    if (!isRealDate(when.date)) {
+        throw ArchiveError(owner + " has the date " + std::to_string(when.date.day()) + "/" +
+                           std::to_string(when.date.month()) + "/" +
+                           std::to_string(when.date.year() - Date::YearBase) +
+                           " (day/month/years after 2000), which is no real date");
+    }
+    if (!isRealTime(when.time)) {
+        throw ArchiveError(owner + " has the time " + std::to_string(when.time.hours()) + ":" +
+                           std::to_string(when.time.minutes()) + ":" + std::to_string(when.time.seconds()) +
+                           ", which is no time of day");
+    }
+}
+
+void checkFilterDates(const Filter& filter) {
+    checkDateTime(filter.start, "filter set \"" + filter.name + "\" (its start)");
+    checkDateTime(filter.end, "filter set \"" + filter.name + "\" (its end)");
+}
+
 void checkOldViewBlock(const OldViewBlock& block) {
     auto needFour = [](std::size_t have, const char* what) {
         if (have < OldViewEntries) {
@@ -124,6 +170,11 @@ void checkOldViewBlock(const OldViewBlock& block) {
     needFour(block.reverse.size(), "reverse flags");
     for (const auto& list : block.columns) checkColumns(list, "the old view block");
     for (const auto& list : block.sortOrders) checkColumns(list, "the old view block");
+    // Entries past the fourth are read and ignored.
+    for (std::size_t i = 0; i < OldViewEntries; ++i) {
+        checkNoRepeats(block.columns[i], "the old view block", "column");
+        checkNoRepeats(block.sortOrders[i], "the old view block", "sort key");
+    }
 }
 
 void checkFilters(const StagedBook& s) {
@@ -162,6 +213,10 @@ void checkRecord(const Record& r, const StagedBook& s, std::size_t i) {
     checkRecordId(r.partialDomainId, s.domains, i, "partial domain id", "domain-name");
     checkRecordId(r.fullDomainId, s.domains, i, "full domain id", "domain-name");
     checkRecordId(r.searchStringId, s.searches, i, "search-string id", "search-string");
+    // The owner's name is made only for the message: a million records pass here.
+    if (!isRealDate(r.dateTime.date) || !isRealTime(r.dateTime.time)) {
+        checkDateTime(r.dateTime, "record " + std::to_string(i + 1));
+    }
 }
 
 // ---- reading into the staging area ----
@@ -207,8 +262,7 @@ void readViewLists(ArchiveReader& in, StagedBook& s) {
         for (uint32_t i = 0; i < count; ++i) {
             auto view = std::make_shared<ViewDetails>();
             view->load(in);
-            checkColumns(view->columns, "view \"" + view->name + "\"");
-            checkColumns(view->sortOrder, "view \"" + view->name + "\"");
+            checkView(*view);
             list.push_back(std::move(view));
         }
     }
@@ -221,6 +275,7 @@ void readFilters(ArchiveReader& in, const RecordBook& book, StagedBook& s) {
         auto first = book.filterSets.empty() ? std::make_shared<Filter>()
                                              : std::make_shared<Filter>(*book.filterSets.front());
         first->load(in);
+        checkFilterDates(*first);
         s.filters.push_back(std::move(first));
         return;
     }
@@ -229,6 +284,7 @@ void readFilters(ArchiveReader& in, const RecordBook& book, StagedBook& s) {
     for (uint32_t i = 0; i < count; ++i) {
         auto filter = std::make_shared<Filter>();
         filter->load(in);
+        checkFilterDates(*filter);
         s.filters.push_back(std::move(filter));
     }
     s.currentFilter = in.readI32("current filter index");
@@ -287,6 +343,14 @@ void readBook(ArchiveReader& in, const RecordBook& book, StagedBook& s) {
     readTables(in, s);
     readRecords(in, s);
     readIdLists(in, s);
+    // Nothing follows the last id list. More bytes mean a file written twice
+    // over, junk appended, or counts zeroed by damage that happened to read as
+    // a smaller, valid database: loading that and saving it later would lose
+    // the rest.
+    if (!in.atEnd()) {
+        throw ArchiveError("the file goes on after the end of the database: " + std::to_string(in.remaining()) +
+                           " more bytes");
+    }
 }
 
 // ---- committing ----

@@ -99,7 +99,9 @@ void IdStringMap::load(ArchiveReader& in) {
     for (uint32_t i = 0; i < count; ++i) {
         const StringId id = in.readId("a string table entry");
         const std::string text = in.readText("a string table entry");
-        if (id == 0 || id == NoId || staged.contains(id) || staged.find(text) != NoId) continue;
+        // Ids start at 1; no table ever gave out 0, so a file holding it is damaged.
+        if (id == 0) throw ArchiveError("a string table entry has the id 0, which no text is given");
+        if (id == NoId || staged.contains(id) || staged.find(text) != NoId) continue;
         if (id > idLimit) {
             throw ArchiveError("a string table entry has the id " + std::to_string(id) + " among only " +
                                std::to_string(count) + " texts");

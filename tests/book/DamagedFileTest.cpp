@@ -180,7 +180,7 @@ protected:
 };
 
 TEST_F(DamagedFileTest, TheGoodFilesOfTheseTestsLoad) {
-    for (double version : {V1_0, V1_001, V1_002, V1_02, V1_021, V1_04}) {
+    for (double version : {V1_0, V1_001, V1_002, V1_02, V1_021, V1_04, V2_00}) {
         SCOPED_TRACE(version);
         loadBytes(*book, writeBookFile(goodFile(version)));
         EXPECT_EQ(book->records.size(), 2u);
@@ -314,7 +314,75 @@ std::vector<Damage> damagedFiles() {
         {"id list count beyond the file",
          patched(V1_04, [](std::string& b, const FileOffsets& at) { patchU32(b, at.idListCounts[3], 3); }),
          "full domain id list"},
+        {"junk after the last id list", writeBookFile(goodFile(V1_04)) + "junk", "goes on after the end"},
+        {"a database written twice", writeBookFile(goodFile(V2_00)) + writeBookFile(goodFile(V2_00)),
+         "goes on after the end"},
+        {"one byte after an old file", writeBookFile(goodFile(V1_0)) + std::string(1, '\0'), "1 more bytes"},
+        {"the tail zeroed from the string tables on",
+         patched(V1_04, [](std::string& b, const FileOffsets& at) {
+             std::fill(b.begin() + static_cast<std::ptrdiff_t>(at.tableCounts[0]), b.end(), '\0');
+         }),
+         "goes on after the end"},
+        {"the tail of a 2.00 file zeroed",
+         patched(V2_00, [](std::string& b, const FileOffsets& at) {
+             std::fill(b.begin() + static_cast<std::ptrdiff_t>(at.tableCounts[2]), b.end(), '\0');
+         }),
+         "goes on after the end"},
+        {"record dated day 31 of month 15, year 127",
+         changed(V1_04, [](BookFileModel& m) { m.records[1].dateTime.date = Date(31 | 15 << 5 | 127 << 9); }),
+         "record 2 has the date 31/15/127"},
+        {"record dated 30 February 2004",
+         changed(V1_0, [](BookFileModel& m) { m.records[0].dateTime.date = Date(30 | 2 << 5 | 4 << 9); }),
+         "record 1 has the date 30/2/4"},
+        {"record at 1048575:63:63",
+         changed(V2_00, [](BookFileModel& m) { m.records[0].dateTime.time = Time(0xFFFFFFFF); }),
+         "record 1 has the time 1048575:63:63"},
+        {"record at 12:60:00", changed(V1_021, [](BookFileModel& m) { m.records[1].dateTime.time = Time(12 << 12 | 60 << 6); }),
+         "record 2 has the time 12:60:0"},
+        {"filter set starting on day 31 of month 0",
+         changed(V1_002, [](BookFileModel& m) { m.filters[1].start.date = Date(31); }),
+         "filter set \"Errors\" (its start) has the date 31/0/0"},
+        {"filter set ending at 24:00:00",
+         changed(V2_00, [](BookFileModel& m) { m.filters[0].end.time = Time(24 << 12); }),
+         "filter set \"General\" (its end) has the time 24:0:0"},
+        {"a view of 100,000 columns",
+         changed(V1_04,
+                 [](BookFileModel& m) {
+                     auto& columns = m.viewLists[0][0].columns;
+                     columns.clear();
+                     for (uint32_t i = 0; i < 100000; ++i) columns.push_back(i % 24);
+                 }),
+         "view \"Default Records\" has column 0 more than once"},
+        {"a sort key twice",
+         changed(V2_00, [](BookFileModel& m) { m.viewLists[1][0].sortOrder = {10, 2, 10}; }),
+         "view \"File Summary\" has sort key 10 more than once"},
+        {"old view block with a column twice",
+         changed(V1_0, [](BookFileModel& m) { m.oldColumns[1] = {2, 9, 2}; }),
+         "the old view block has column 2 more than once"},
+        {"string-table pair with the id 0",
+         changed(V1_04, [](BookFileModel& m) { m.userAgents.push_back({0, "Zero"}); }), "the id 0"},
+        {"string-table pair with the id 0 in a 2.00 file",
+         changed(V2_00, [](BookFileModel& m) { m.domainNames.insert(m.domainNames.begin(), {0, "zero.example"}); }),
+         "the id 0"},
     };
+}
+
+// What the checks must let through: records without a date (older programs
+// kept lines whose date did not read), the null date of a filter set without
+// a range, the last instant of the last year, and a view that sorts by a
+// column it does not show.
+TEST_F(DamagedFileTest, TheNullDateAndTheEdgesOfTheCalendarStillLoad) {
+    for (double version : {V1_0, V1_02, V1_04, V2_00}) {
+        SCOPED_TRACE(version);
+        BookFileModel m = goodFile(version);
+        m.records[0].dateTime = DateTime{};
+        m.records[1].dateTime = at(31, 12, 2100, 23, 59, 59);
+        if (version >= V1_001) m.viewLists[0][0].sortOrder = {7, 0};
+        loadBytes(*book, writeBookFile(m));
+        ASSERT_EQ(book->records.size(), 2u);
+        EXPECT_TRUE(book->records[0]->dateTime.date.isNull());
+        EXPECT_EQ(book->records[1]->dateTime, at(31, 12, 2100, 23, 59, 59));
+    }
 }
 
 TEST_F(DamagedFileTest, EachDamageIsRefusedByNameAndChangesNothing) {

@@ -134,7 +134,7 @@ TEST(IdStringMap, LoadSkipsPairsThatRepeatATextOrAnIdOrUseAReservedId) {
     };
     const Case cases[] = {
         {{{1, "x"}, {2, "x"}, {1, "y"}}, {{1, "x"}}},
-        {{{0, "zero"}, {65535, "none"}, {7, "seven"}}, {{7, "seven"}}},
+        {{{65535, "none"}, {7, "seven"}}, {{7, "seven"}}},
         {{{5, "e"}, {2, "b"}, {5, "b"}, {9, "e"}}, {{2, "b"}, {5, "e"}}},
         {{}, {}},
     };
@@ -143,6 +143,15 @@ TEST(IdStringMap, LoadSkipsPairsThatRepeatATextOrAnIdOrUseAReservedId) {
         loadPairs(table, c.stored);
         EXPECT_EQ(contents(table), c.kept);
     }
+}
+
+// No table gives out the id 0: a file that holds it is damaged, and the
+// table keeps what it held.
+TEST(IdStringMap, LoadRefusesAPairWithTheIdZero) {
+    IdStringMap table;
+    table.intern("kept");
+    EXPECT_THROW(loadPairs(table, {{7, "seven"}, {0, "zero"}}), ArchiveError);
+    EXPECT_EQ(contents(table), (Pairs{{1, "kept"}}));
 }
 
 TEST(IdStringMap, NewTextsAfterLoadingTakeEveryGapInOrderThenContinue) {

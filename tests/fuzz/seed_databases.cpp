@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: seed_databases FOLDER\n");
         return 1;
     }
-    const double versions[] = {V1_0, V1_001, V1_002, V1_003, V1_01, V1_011, V1_02, V1_021, V1_04};
+    const double versions[] = {V1_0, V1_001, V1_002, V1_003, V1_01, V1_011, V1_02, V1_021, V1_04, V2_00};
     for (double version : versions) {
         BookFileModel m;
         m.version = version;
