@@ -4,14 +4,11 @@
 #include <cstdio>
 
 #include "charts/TextMetrics.h"
+#include "cli/TextEscaping.h"
 
 namespace trawlex::cli {
 
 namespace {
-
-bool isBidiControl(uint32_t code) {
-    return (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
-}
 
 // The code point of the UTF-8 sequence at `text[i]` (valid UTF-8, as
 // displayText makes it) and its length.
