@@ -3,7 +3,8 @@
 // control to the reader, and each form must read back to the cells it was
 // given: CSV by RFC 4180, TSV by its separators, JSON as JSON, with their
 // escapes undone (exactly so where a cell holds no backslash of its own, which
-// the escapes cannot be told apart from). The table has one line per row.
+// the escapes cannot be told apart from), JSON lines one object a line. The
+// table has one line per row.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -22,12 +23,16 @@ namespace {
 
 using Grid = std::vector<std::vector<std::string>>;
 
+// Right-aligned columns hold whole numbers, as counts and byte figures do;
+// the others texts.
 class FuzzRows : public RowSource {
 public:
     std::vector<std::string> headings;
     std::vector<bool> right;
     Grid cells;
+    std::vector<long long> numbers;  // row-major, for the number columns
     std::vector<std::string> totalCells;
+    std::vector<CellValue> totalCellValues;
     bool hasTotals = false;
 
     std::size_t columnCount() const override { return headings.size(); }
@@ -35,7 +40,11 @@ public:
     bool rightAligned(std::size_t c) const override { return right[c]; }
     std::size_t rowCount() const override { return cells.size(); }
     const std::string& cell(std::size_t r, std::size_t c) const override { return cells[r][c]; }
+    CellValue value(std::size_t r, std::size_t c) const override {
+        return right[c] ? CellValue::ofInteger(numbers[r * headings.size() + c]) : CellValue::ofText(cells[r][c]);
+    }
     const std::vector<std::string>* totals() const override { return hasTotals ? &totalCells : nullptr; }
+    const std::vector<CellValue>* totalValues() const override { return hasTotals ? &totalCellValues : nullptr; }
 };
 
 // ---- what a reader sees ----
@@ -203,59 +212,74 @@ Grid parseTsv(const std::string& text) {
     return rows;
 }
 
+// A JSON value: a string or number as its text, an array, or an object as
+// its members in order.
+struct Json {
+    enum class Kind { String, Number, Array, Object } kind = Kind::String;
+    std::string text;
+    std::vector<Json> items;
+    std::vector<std::string> keys;  // of an object, with its values in `items`
+};
+
 class JsonReader {
 public:
     explicit JsonReader(const std::string& text) : text(text) {}
 
-    // [ {"h": "v", ...}, ... ] as rows of (key, value) pairs, flattened.
-    Grid rows() {
-        Grid result;
-        expect('[');
-        space();
-        if (peek() == ']') {
-            ++pos;
-        } else {
-            for (;;) {
-                space();
-                result.push_back(object());
-                space();
-                if (peek() == ',') {
-                    ++pos;
-                    continue;
-                }
-                expect(']');
-                break;
-            }
-        }
+    // Exactly one value and white space.
+    Json whole() {
+        Json v = value();
         space();
         if (pos != text.size()) __builtin_trap();
-        return result;
+        return v;
     }
 
 private:
-    std::vector<std::string> object() {
-        std::vector<std::string> pairs;
-        expect('{');
+    Json value() {
         space();
-        if (peek() == '}') {
+        Json v;
+        if (peek() == '{') {
+            v.kind = Json::Kind::Object;
             ++pos;
-            return pairs;
-        }
-        for (;;) {
             space();
-            pairs.push_back(string());
-            space();
-            expect(':');
-            space();
-            pairs.push_back(string());
-            space();
-            if (peek() == ',') {
+            if (peek() == '}') {
                 ++pos;
-                continue;
+                return v;
+            }
+            for (;;) {
+                space();
+                v.keys.push_back(string());
+                space();
+                expect(':');
+                v.items.push_back(value());
+                space();
+                if (peek() != ',') break;
+                ++pos;
             }
             expect('}');
-            return pairs;
+        } else if (peek() == '[') {
+            v.kind = Json::Kind::Array;
+            ++pos;
+            space();
+            if (peek() == ']') {
+                ++pos;
+                return v;
+            }
+            for (;;) {
+                v.items.push_back(value());
+                space();
+                if (peek() != ',') break;
+                ++pos;
+            }
+            expect(']');
+        } else if (peek() == '"') {
+            v.text = string();
+        } else {
+            v.kind = Json::Kind::Number;
+            if (peek() == '-') v.text += text[pos++];
+            while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') v.text += text[pos++];
+            if (v.text.empty() || v.text == "-") __builtin_trap();
         }
+        return v;
     }
 
     std::string string() {
@@ -346,7 +370,13 @@ std::string tsvSpaces(std::string s) {
 // Every row the forms other than the table write: headings, rows, totals.
 Grid expectedRows(const FuzzRows& rows) {
     Grid all{rows.headings};
-    all.insert(all.end(), rows.cells.begin(), rows.cells.end());
+    for (std::size_t r = 0; r < rows.cells.size(); ++r) {
+        std::vector<std::string> row = rows.cells[r];
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if (rows.right[c]) row[c] = std::to_string(rows.numbers[r * rows.headings.size() + c]);
+        }
+        all.push_back(std::move(row));
+    }
     if (rows.hasTotals) all.push_back(rows.totalCells);
     return all;
 }
@@ -363,10 +393,31 @@ void checkDelimited(const FuzzRows& rows, OutputFormat format) {
     if (written.size() != expected.size()) __builtin_trap();
     for (std::size_t r = 0; r < expected.size(); ++r) {
         if (written[r].size() != expected[r].size()) __builtin_trap();
+        const bool numbers = r > 0 && r <= rows.cells.size();
         for (std::size_t c = 0; c < expected[r].size(); ++c) {
             const std::string& original = expected[r][c];
+            if (numbers && rows.right[c]) {
+                if (written[r][c] != original) __builtin_trap();  // a number is written as its digits
+                continue;
+            }
             const std::string back = readBack(written[r][c], original);
             if (!hasBackslash(original) && back != (tsv ? tsvSpaces(original) : original)) __builtin_trap();
+        }
+    }
+}
+
+// One row object: every heading with its cell, numbers as numbers.
+void checkRowObject(const Json& object, const FuzzRows& rows, std::size_t r) {
+    if (object.kind != Json::Kind::Object || object.keys.size() != rows.headings.size()) __builtin_trap();
+    for (std::size_t c = 0; c < rows.headings.size(); ++c) {
+        const std::string& key = object.keys[c];
+        const Json& value = object.items[c];
+        if (key != asUtf8(rows.headings[c])) __builtin_trap();
+        if (rows.right[c]) {
+            const long long number = rows.numbers[r * rows.headings.size() + c];
+            if (value.kind != Json::Kind::Number || value.text != std::to_string(number)) __builtin_trap();
+        } else if (value.kind != Json::Kind::String || value.text != asUtf8(rows.cells[r][c])) {
+            __builtin_trap();
         }
     }
 }
@@ -375,17 +426,39 @@ void checkJson(const FuzzRows& rows) {
     std::ostringstream out;
     writeRows(out, rows, OutputFormat::Json, true);
     checkNoRawControls(out.str(), false);
-    Grid written = JsonReader(out.str()).rows();
-    Grid expected = expectedRows(rows);
-    expected.erase(expected.begin());  // the headings name each value instead
-    if (written.size() != expected.size()) __builtin_trap();
-    for (std::size_t r = 0; r < expected.size(); ++r) {
-        if (written[r].size() != 2 * expected[r].size()) __builtin_trap();
-        for (std::size_t c = 0; c < expected[r].size(); ++c) {
-            if (written[r][2 * c] != asUtf8(rows.headings[c])) __builtin_trap();
-            if (written[r][2 * c + 1] != asUtf8(expected[r][c])) __builtin_trap();
+    const Json root = JsonReader(out.str()).whole();
+    if (root.kind != Json::Kind::Object || root.keys.empty() || root.keys[0] != "rows") __builtin_trap();
+    const Json& list = root.items[0];
+    if (list.kind != Json::Kind::Array || list.items.size() != rows.cells.size()) __builtin_trap();
+    for (std::size_t r = 0; r < rows.cells.size(); ++r) checkRowObject(list.items[r], rows, r);
+    if (root.keys.size() != (rows.hasTotals ? 2u : 1u)) __builtin_trap();
+    if (!rows.hasTotals) return;
+    // The totals name only the columns that have one.
+    const Json& totals = root.items[1];
+    std::size_t member = 0;
+    for (std::size_t c = 0; c < rows.headings.size(); ++c) {
+        if (rows.totalCells[c].empty()) continue;
+        if (member >= totals.keys.size() || totals.keys[member] != asUtf8(rows.headings[c]) ||
+            totals.items[member].text != asUtf8(rows.totalCells[c])) {
+            __builtin_trap();
         }
+        ++member;
     }
+    if (root.keys[1] != "totals" || member != totals.keys.size()) __builtin_trap();
+}
+
+void checkJsonLines(const FuzzRows& rows) {
+    std::ostringstream out;
+    writeRows(out, rows, OutputFormat::JsonLines, true);
+    checkNoRawControls(out.str(), false);
+    const std::string text = out.str();
+    std::size_t start = 0;
+    std::size_t r = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1, ++r) {
+        if (r >= rows.cells.size()) __builtin_trap();
+        checkRowObject(JsonReader(text.substr(start, end - start)).whole(), rows, r);
+    }
+    if (start != text.size() || r != rows.cells.size()) __builtin_trap();
 }
 
 void checkTable(const FuzzRows& rows) {
@@ -415,14 +488,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     for (std::size_t r = 0; r < count; ++r) {
         std::vector<std::string> row;
-        for (std::size_t c = 0; c < columns; ++c) row.push_back(input.ConsumeRandomLengthString(40));
+        for (std::size_t c = 0; c < columns; ++c) {
+            const long long number = rows.right[c] ? input.ConsumeIntegral<long long>() : 0;
+            rows.numbers.push_back(number);
+            row.push_back(rows.right[c] ? std::to_string(number) : input.ConsumeRandomLengthString(40));
+        }
         rows.cells.push_back(std::move(row));
     }
     for (std::size_t c = 0; c < columns; ++c) rows.totalCells.push_back(input.ConsumeRandomLengthString(12));
+    // Views of the texts, once the texts no longer move.
+    for (const std::string& total : rows.totalCells) rows.totalCellValues.push_back(CellValue::ofText(total));
 
     checkDelimited(rows, OutputFormat::Csv);
     checkDelimited(rows, OutputFormat::Tsv);
     checkJson(rows);
+    checkJsonLines(rows);
     checkTable(rows);
     return 0;
 }
