@@ -1,8 +1,9 @@
 #include "cli/ReportCommand.h"
 
 #include <filesystem>
-#include <fstream>
+#include <iostream>
 #include <sstream>
+#include <stdexcept>
 
 #include "book/RecordBook.h"
 #include "cli/BookInput.h"
@@ -10,6 +11,7 @@
 #include "cli/CommandLine.h"
 #include "cli/HtmlReport.h"
 #include "cli/ViewChoice.h"
+#include "core/Archive.h"
 #include "shell/Options.h"
 
 namespace trawlex::cli {
@@ -36,7 +38,7 @@ std::string reportName(const std::string& input) {
     return std::filesystem::path(input).filename().string();
 }
 
-// The page is written beside its place and renamed into it, so a failed
+// The page goes through the engine's atomic write, so a failed or stopped
 // write never leaves half a report where a whole one was.
 void writeFileWhole(const std::string& path, const std::string& text) {
     if (path == "-") {
@@ -45,21 +47,9 @@ void writeFileWhole(const std::string& path, const std::string& text) {
         if (!std::cout) throw inputError("standard output: write error");
         return;
     }
-    const std::string temporary = path + ".tmp-report";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            throw fileError(path, "cannot write the report");
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
+    try {
+        writeFileAtomically(path, text);
+    } catch (const std::runtime_error&) {
         throw fileError(path, "cannot write the report");
     }
 }
