@@ -1,10 +1,11 @@
-// Saving and opening database files: the book's bytes go through memory, so a
-// save is one atomic replacement of the file and a load reads the file once
-// and parses it without touching the disk again.
+// Saving and opening database files: a save is one atomic replacement of the
+// file, and a load reads the file once, front to back, a window at a time, so
+// it never holds the whole file beside the book it builds.
 #include "book/BookFile.h"
 
 #include "book/RecordBook.h"
 #include "core/Archive.h"
+#include "core/ArchiveFile.h"
 
 namespace trawlex {
 
@@ -17,8 +18,8 @@ void saveBook(const RecordBook& book, const std::string& path) {
 }
 
 void loadBook(RecordBook& book, const std::string& path) {
-    const std::string bytes = readWholeFile(path);
-    ArchiveReader in(bytes);
+    ArchiveFile file(path);
+    ArchiveReader in(file);
     try {
         book.load(in);
     } catch (const ArchiveError& error) {

@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "book/LoadRecords.h"
 #include "book/RecordBook.h"
-#include "ingest/RecordBlocks.h"
 #include "core/IdStringMap.h"
 #include "ingest/ExtensionLists.h"
 #include "ingest/Referrer.h"
@@ -300,14 +300,8 @@ void readTables(ArchiveReader& in, StagedBook& s) {
 
 void readRecords(ArchiveReader& in, StagedBook& s) {
     const uint32_t count = in.readCount("number of records", recordBlockMinimum(s.version));
-    s.records.reserve(count);
-    RecordBlocks blocks(count);
-    for (uint32_t i = 0; i < count; ++i) {
-        RecordPtr record = blocks.next();
-        record->load(in);
-        checkRecord(*record, s, i);
-        s.records.push_back(std::move(record));
-    }
+    loadRecords(in, count, s.texts, s.records,
+                [&s](const Record& record, std::size_t i) { checkRecord(record, s, i); });
 }
 
 void readIdList(ArchiveReader& in, const char* what, const IdStringMap& table, const char* tableName,

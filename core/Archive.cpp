@@ -1,5 +1,8 @@
 #include "core/Archive.h"
 
+#include "core/ArchiveFile.h"
+
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -104,8 +107,52 @@ void ArchiveWriter::writeText(std::string_view text) {
 
 // ---- ArchiveReader ----
 
-void ArchiveReader::need(std::size_t n, const char* what) const {
-    if (remaining() < n) throw ArchiveError(std::string("the file ends in the middle of ") + what);
+namespace {
+
+// The window a file is read in: large enough that a refill is rare beside the
+// values it serves, small beside a database of a million hits.
+constexpr std::size_t WindowSize = std::size_t{1} << 20;
+
+}  // namespace
+
+ArchiveReader::ArchiveReader(ArchiveFile& from) : total(from.size()), file(&from) {}
+
+ArchiveReader::~ArchiveReader() = default;
+
+void ArchiveReader::refill(std::size_t n, const char* what) {
+    if (remaining() < n || !fill(n)) throw ArchiveError(std::string("the file ends in the middle of ") + what);
+}
+
+// Keeps the bytes not yet read at the front of the window and reads after
+// them until `n` are there, as many more as the window holds. False when the
+// file gives out first (it was cut short after it was opened).
+bool ArchiveReader::fill(std::size_t n) {
+    const std::size_t kept = data.size() - offset;
+    if (kept >= n) return true;
+    if (!file) return false;
+    const std::size_t size = std::max(n, WindowSize);
+    if (window.size() < size) {
+        std::vector<char> larger(size);
+        std::copy(data.begin() + static_cast<std::ptrdiff_t>(offset), data.end(), larger.begin());
+        window.swap(larger);
+    } else if (kept > 0) {
+        std::memmove(window.data(), data.data() + offset, kept);
+    }
+    windowStart += offset;
+    offset = 0;
+    std::size_t have = kept;
+    while (have < n) {
+        const std::size_t got = file->read(window.data() + have, window.size() - have);
+        if (got == 0) break;
+        have += got;
+    }
+    data = std::string_view(window.data(), have);
+    return have >= n;
+}
+
+std::string_view ArchiveReader::buffered(std::size_t wanted) {
+    fill(std::min(wanted, remaining()));
+    return data.substr(offset);
 }
 
 namespace {
@@ -148,7 +195,7 @@ double ArchiveReader::readF64(const char* what) {
 
 bool ArchiveReader::readBool32(const char* what) { return readU32(what) != 0; }
 
-std::string ArchiveReader::readText(const char* what) {
+std::string_view ArchiveReader::readTextView(const char* what) {
     std::size_t length = readU8(what);
     if (length == 0xFF) {
         const uint16_t word = readU16(what);
@@ -158,9 +205,29 @@ std::string ArchiveReader::readText(const char* what) {
         length = word == LongTextMarker ? readU32(what) : word;
     }
     need(length, what);
-    std::string text(data.substr(offset, length));
+    const std::string_view text = data.substr(offset, length);
     offset += length;
     return text;
+}
+
+std::size_t ArchiveReader::textEnd(std::string_view bytes, std::size_t at) {
+    constexpr std::size_t none = std::string_view::npos;
+    if (at >= bytes.size()) return none;
+    std::size_t length = static_cast<unsigned char>(bytes[at++]);
+    if (length == 0xFF) {
+        if (bytes.size() - at < 2) return none;
+        const auto word = static_cast<uint16_t>(readLittleEndian(bytes, at, 2));
+        at += 2;
+        if (word == WideTextMarker) return none;
+        if (word == LongTextMarker) {
+            if (bytes.size() - at < 4) return none;
+            length = static_cast<std::size_t>(readLittleEndian(bytes, at, 4));
+            at += 4;
+        } else {
+            length = word;
+        }
+    }
+    return bytes.size() - at < length ? none : at + length;
 }
 
 void ArchiveReader::skip(std::size_t n, const char* what) {
@@ -286,27 +353,9 @@ void writeFileAtomically(const std::string& path, std::string_view bytes) {
 }
 
 std::string readWholeFile(const std::string& path) {
-    const auto fail = [&path](int error) {
-        return std::runtime_error("Could not open " + path + ": " + reasonFromErrno(error));
-    };
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) throw fail(errno);
-    std::string contents;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) contents.reserve(static_cast<std::size_t>(info.st_size));
-    char chunk[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got == 0) break;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(fd);
-            throw fail(error);
-        }
-        contents.append(chunk, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
+    ArchiveFile file(path);
+    std::string contents(static_cast<std::size_t>(file.size()), '\0');
+    contents.resize(file.read(contents.data(), contents.size()));
     return contents;
 }
 

@@ -1,5 +1,6 @@
 // The database file's byte encoding: little-endian values with no padding and a
-// counted text form, written to and read from memory. Reading never trusts a
+// counted text form, written through memory and read from memory or from a
+// file a window at a time (core/ArchiveFile.h). Reading never trusts a
 // count: every read checks that its bytes are there and throws ArchiveError
 // naming what was being read when they are not.
 #pragma once
@@ -65,9 +66,19 @@ private:
     AtomicFileWriter* file = nullptr;
 };
 
+class ArchiveFile;
+
+// Reads values from bytes in memory, or from a file a window at a time: the
+// window holds the bytes not yet read and is refilled as reads reach its end,
+// so a load never holds the whole file. Counts are checked against the bytes
+// left in the whole file either way.
 class ArchiveReader {
 public:
-    explicit ArchiveReader(std::string_view data) : data(data) {}
+    explicit ArchiveReader(std::string_view data) : data(data), total(data.size()) {}
+    explicit ArchiveReader(ArchiveFile& file);
+    ~ArchiveReader();
+    ArchiveReader(const ArchiveReader&) = delete;
+    ArchiveReader& operator=(const ArchiveReader&) = delete;
 
     uint8_t readU8(const char* what);
     uint16_t readU16(const char* what);
@@ -76,7 +87,9 @@ public:
     double readF64(const char* what);
     bool readBool32(const char* what);
     // Accepts all three length prefixes; refuses the 16-bit character form.
-    std::string readText(const char* what);
+    std::string readText(const char* what) { return std::string(readTextView(what)); }
+    // The same text as a view of the reader's bytes, valid until the next read.
+    std::string_view readTextView(const char* what);
     Date readDate(const char* what) { return Date(readU16(what)); }
     Time readTime(const char* what) { return Time(readU32(what)); }
     DateTime readDateTime(const char* what) {
@@ -95,9 +108,20 @@ public:
     // takes at least `minElementSize` bytes, so a larger count cannot be real.
     uint32_t readCount(const char* what, std::size_t minElementSize);
 
-    std::size_t position() const { return offset; }
-    std::size_t remaining() const { return data.size() - offset; }
-    bool atEnd() const { return offset == data.size(); }
+    std::size_t position() const { return static_cast<std::size_t>(windowStart) + offset; }
+    std::size_t remaining() const { return static_cast<std::size_t>(total - windowStart) - offset; }
+    bool atEnd() const { return remaining() == 0; }
+
+    // The bytes from the current position that are in memory, at least
+    // `wanted` of them when the file has that many left (fewer only at its
+    // end or where it was cut short since it was opened). Valid until the
+    // next read; skip() moves past what the caller has dealt with itself.
+    std::string_view buffered(std::size_t wanted);
+
+    // Where the stored text that begins at `at` of `bytes` ends, or npos when
+    // the bytes hold no whole text there or readText would refuse it. Lets a
+    // caller find where records end without decoding them.
+    static std::size_t textEnd(std::string_view bytes, std::size_t at);
 
     // The version of the file being read; the loaders of inner blocks test it.
     double fileVersion = 1.04;
@@ -105,10 +129,18 @@ public:
     bool wideIds = false;
 
 private:
-    void need(std::size_t n, const char* what) const;
+    void need(std::size_t n, const char* what) {
+        if (data.size() - offset < n) refill(n, what);
+    }
+    void refill(std::size_t n, const char* what);
+    bool fill(std::size_t n);
 
-    std::string_view data;
-    std::size_t offset = 0;
+    std::string_view data;   // the window: bytes in memory
+    std::size_t offset = 0;  // the position within the window
+    uint64_t windowStart = 0;  // bytes of the file before the window
+    uint64_t total;            // bytes of the whole input
+    ArchiveFile* file = nullptr;
+    std::vector<char> window;  // the window's storage when reading a file
 };
 
 // Base of every persistent class; destruction is the virtual destructor.

@@ -98,7 +98,7 @@ void IdStringMap::load(ArchiveReader& in) {
     const std::size_t idLimit = std::size_t{NarrowIdMax} + 1 + std::size_t{count} * SlotsPerStoredText;
     for (uint32_t i = 0; i < count; ++i) {
         const StringId id = in.readId("a string table entry");
-        const std::string text = in.readText("a string table entry");
+        const std::string_view text = in.readTextView("a string table entry");
         // Ids start at 1; no table ever gave out 0, so a file holding it is damaged.
         if (id == 0) throw ArchiveError("a string table entry has the id 0, which no text is given");
         if (id == NoId || staged.contains(id) || staged.find(text) != NoId) continue;

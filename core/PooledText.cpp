@@ -22,4 +22,7 @@ PooledText::PooledText() : text(emptyText()) {}
 PooledText::PooledText(std::string_view text)
     : text(text.empty() ? emptyText() : &TextPool::activeNow().intern(text)) {}
 
+PooledText::PooledText(std::string_view text, ConcurrentInterner& into)
+    : text(text.empty() ? emptyText() : &into.intern(text)) {}
+
 }  // namespace trawlex

@@ -11,11 +11,15 @@
 
 namespace trawlex {
 
+class ConcurrentInterner;
+
 class PooledText {
 public:
     PooledText();
     // Pools the text in the active pool.
     PooledText(std::string_view text);  // NOLINT: a text converts implicitly
+    // Pools the text through one thread's interner of a pool being filled by several.
+    PooledText(std::string_view text, ConcurrentInterner& into);
     PooledText(const std::string& text) : PooledText(std::string_view(text)) {}
     PooledText(const char* text) : PooledText(std::string_view(text)) {}
 

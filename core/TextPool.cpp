@@ -1,5 +1,7 @@
 #include "core/TextPool.h"
 
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace trawlex {
@@ -14,10 +16,45 @@ TextPool::~TextPool() = default;
 // probe and no allocation, a text of the line before not even the probe.
 const std::string& TextPool::intern(std::string_view text) {
     if (const auto* slot = recent.find(text)) return *slot->text;
-    auto found = texts.find(text);
-    if (found == texts.end()) found = texts.emplace(text).first;
-    recent.remember(*found, 0);
+    const std::string& held = insert(shardOf(text), text);
+    recent.remember(held, 0);
+    return held;
+}
+
+std::size_t TextPool::size() const {
+    std::size_t total = 0;
+    for (const Shard& shard : shards) total += shard.texts.size();
+    return total;
+}
+
+// The shard from the length and the first and last eight bytes: cheap, and
+// addresses and referrers differ there. The full hash is the shard's own.
+TextPool::Shard& TextPool::shardOf(std::string_view text) {
+    const std::size_t n = text.size();
+    uint64_t head = 0;
+    uint64_t tail = 0;
+    if (n > 0) std::memcpy(&head, text.data(), n < 8 ? n : 8);
+    if (n > 8) std::memcpy(&tail, text.data() + n - 8, 8);
+    const uint64_t mixed = ((head ^ n) * 0x9E3779B97F4A7C15ULL) ^ (tail * 0xC2B2AE3D27D4EB4FULL);
+    return shards[static_cast<std::size_t>((mixed * 0xD6E8FEB86659FD93ULL) >> (64 - ShardBits))];
+}
+
+const std::string& TextPool::insert(Shard& shard, std::string_view text) {
+    auto found = shard.texts.find(text);
+    if (found == shard.texts.end()) found = shard.texts.emplace(text).first;
     return *found;
+}
+
+const std::string& ConcurrentInterner::intern(std::string_view text) {
+    if (const auto* slot = recent.find(text)) return *slot->text;
+    TextPool::Shard& shard = pool.shardOf(text);
+    const std::string* held;
+    {
+        const std::lock_guard<std::mutex> locked(shard.lock);
+        held = &TextPool::insert(shard, text);
+    }
+    recent.remember(*held, 0);
+    return *held;
 }
 
 const std::shared_ptr<TextPool>& TextPool::lasting() {

@@ -11,12 +11,15 @@
 //
 // New PooledTexts go into the active pool: the lasting pool of the program,
 // unless a TextPool::Use scope has made a book's pool active while that book
-// reads a log or loads a file. The program reads logs on one thread, so the
-// pools take no lock.
+// reads a log or loads a file. intern() is for one thread at a time and
+// takes no lock; a load that decodes records on several threads gives each
+// thread a ConcurrentInterner, which locks one shard of the pool per new text.
 #pragma once
 
 #include <cstddef>
+#include <array>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -34,7 +37,7 @@ public:
 
     // The pooled copy of the text; it stays where it is while the pool lives.
     const std::string& intern(std::string_view text);
-    std::size_t size() const { return texts.size(); }
+    std::size_t size() const;
 
     // The pool of texts that must last until the program ends (cell texts,
     // records made outside any book's read or load). Never destroyed: objects
@@ -63,6 +66,8 @@ public:
     };
 
 private:
+    friend class ConcurrentInterner;
+
     static const Use* innermost;     // null: the lasting pool is active
     static TextPool* lastingPool;    // lasting(), once static initialisation has reached it
 
@@ -72,9 +77,33 @@ private:
     };
 
     // Nodes of an unordered_set never move, so a pointer to a pooled text
-    // stays valid as the pool grows.
-    std::unordered_set<std::string, Hash, std::equal_to<>> texts;
+    // stays valid as the pool grows. The texts are spread over shards so that
+    // threads interning at once seldom wait for the same lock.
+    struct Shard {
+        std::unordered_set<std::string, Hash, std::equal_to<>> texts;
+        std::mutex lock;  // taken by ConcurrentInterner only
+    };
+    static constexpr std::size_t ShardBits = 6;
+    Shard& shardOf(std::string_view text);
+    static const std::string& insert(Shard& shard, std::string_view text);
+
+    std::array<Shard, std::size_t{1} << ShardBits> shards;
     RecentTexts<char, 12> recent;  // pool nodes never go away: slots never dangle
+};
+
+// One thread's way into a pool that several threads fill at once: texts it
+// met lately come from its own cache without a lock, others from the pool's
+// shard under that shard's lock. Equal texts interned by different threads
+// are still one pooled text.
+class ConcurrentInterner {
+public:
+    explicit ConcurrentInterner(TextPool& pool) : pool(pool) {}
+
+    const std::string& intern(std::string_view text);
+
+private:
+    TextPool& pool;
+    RecentTexts<char, 12> recent;
 };
 
 }  // namespace trawlex

@@ -87,31 +87,63 @@ void Record::store(ArchiveWriter& out) const {
     out.writeId(fullDomainId);
 }
 
-void Record::load(ArchiveReader& in) {
-    fileId = in.readId("record file id");
-    dateTime = in.readDateTime("record date");
-    referrer = in.readText("record referrer");
-    code = in.readI32("record status code");
-    bytes = in.readI32("record bytes");
-    domainId = in.readId("record domain id");
-    isImage = in.readBool32("record image flag");
-    ipAddress = in.readText("record address");
-    requestType = in.readText("record request type");
-    userAgentId = in.readId("record user agent id");
-    // Versions above 1.01 and below 1.022 carry a value here that nothing uses.
-    if (in.fileVersion > 1.01 && in.fileVersion < 1.022) {
-        in.skip(4, "record unused value");
-    }
+namespace {
+
+// Versions above 1.01 and below 1.022 carry a value after the user agent that
+// nothing uses; versions above 1.02 add the search string and resolved domains.
+bool hasUnusedValue(double version) { return version > 1.01 && version < 1.022; }
+bool hasReferrerIds(double version) { return version > 1.02; }
+
+// `pool` turns a text read into the record's PooledText.
+template <class Pool>
+void loadRecord(Record& r, ArchiveReader& in, Pool&& pool) {
+    r.fileId = in.readId("record file id");
+    r.dateTime = in.readDateTime("record date");
+    r.referrer = pool(in.readTextView("record referrer"));
+    r.code = in.readI32("record status code");
+    r.bytes = in.readI32("record bytes");
+    r.domainId = in.readId("record domain id");
+    r.isImage = in.readBool32("record image flag");
+    r.ipAddress = pool(in.readTextView("record address"));
+    r.requestType = pool(in.readTextView("record request type"));
+    r.userAgentId = in.readId("record user agent id");
+    if (hasUnusedValue(in.fileVersion)) in.skip(4, "record unused value");
     // Older files have no search string or resolved domains; the book works
     // them out from the referrer once its string tables are in place.
-    searchStringId = NoId;
-    partialDomainId = NoId;
-    fullDomainId = NoId;
-    if (in.fileVersion > 1.02) {
-        searchStringId = in.readId("record search string id");
-        partialDomainId = in.readId("record partial domain id");
-        fullDomainId = in.readId("record full domain id");
+    r.searchStringId = Record::NoId;
+    r.partialDomainId = Record::NoId;
+    r.fullDomainId = Record::NoId;
+    if (hasReferrerIds(in.fileVersion)) {
+        r.searchStringId = in.readId("record search string id");
+        r.partialDomainId = in.readId("record partial domain id");
+        r.fullDomainId = in.readId("record full domain id");
     }
+}
+
+}  // namespace
+
+void Record::load(ArchiveReader& in) {
+    loadRecord(*this, in, [](std::string_view text) { return PooledText(text); });
+}
+
+void Record::load(ArchiveReader& in, ConcurrentInterner& texts) {
+    loadRecord(*this, in, [&texts](std::string_view text) { return PooledText(text, texts); });
+}
+
+// Follows loadRecord field by field: ids, the date and time (6 bytes), the
+// referrer, code, bytes, domain id, image flag, two texts, the agent id.
+std::size_t Record::storedLength(std::string_view bytes, const ArchiveReader& in) {
+    const std::size_t id = in.idSize();
+    std::size_t at = ArchiveReader::textEnd(bytes, id + 6);
+    if (at == std::string_view::npos) return 0;
+    at = ArchiveReader::textEnd(bytes, at + 4 + 4 + id + 4);
+    if (at == std::string_view::npos) return 0;
+    at = ArchiveReader::textEnd(bytes, at);
+    if (at == std::string_view::npos) return 0;
+    at += id;
+    if (hasUnusedValue(in.fileVersion)) at += 4;
+    if (hasReferrerIds(in.fileVersion)) at += 3 * id;
+    return at <= bytes.size() ? at : 0;
 }
 
 }  // namespace trawlex

@@ -53,9 +53,16 @@ public:
     // The record that begins this record's visit: visitEntry, or itself.
     const Record& entry() const { return visitEntry ? *visitEntry : *this; }
 
-    // The record block of the database file; load follows in.fileVersion.
+    // The record block of the database file; load follows in.fileVersion
+    // (and in.wideIds), pooling the texts in the active pool.
     void store(ArchiveWriter& out) const override;
     void load(ArchiveReader& in) override;
+    // The same, pooling the texts through one of several threads' interners.
+    void load(ArchiveReader& in, ConcurrentInterner& texts);
+    // The length of the record block at the front of `bytes` in the layout
+    // `in` reads, or 0 when the bytes do not hold the whole block or load
+    // would refuse one of its texts.
+    static std::size_t storedLength(std::string_view bytes, const ArchiveReader& in);
 };
 
 using RecordPtr = std::shared_ptr<Record>;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/TextPool.h"
@@ -20,12 +21,14 @@ namespace trawlex {
 class RecordBlocks {
 public:
     // `expected`: how many records will be asked for, when known (0: not known).
-    explicit RecordBlocks(std::size_t expected = 0) : left(expected) {}
+    // The records' texts are those of `texts`, by default the active pool.
+    explicit RecordBlocks(std::size_t expected = 0, std::shared_ptr<TextPool> texts = TextPool::active())
+        : left(expected), texts(std::move(texts)) {}
 
     // A default-constructed record.
     RecordPtr next() {
         if (!block || used == block->records.size()) {
-            block = std::make_shared<Block>(nextBlockSize());
+            block = std::make_shared<Block>(nextBlockSize(), texts);
             used = 0;
         }
         if (left > 0) --left;
@@ -44,14 +47,15 @@ private:
     }
 
     struct Block {
-        explicit Block(std::size_t size) : records(size) {}
-        std::shared_ptr<TextPool> texts = TextPool::active();  // destroyed after the records
+        Block(std::size_t size, std::shared_ptr<TextPool> texts) : texts(std::move(texts)), records(size) {}
+        std::shared_ptr<TextPool> texts;  // destroyed after the records
         std::vector<Record> records;
     };
 
     std::shared_ptr<Block> block;
     std::size_t used = 0;
     std::size_t left;
+    std::shared_ptr<TextPool> texts;
     std::size_t growing = 8;
 };
 

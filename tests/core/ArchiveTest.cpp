@@ -1,4 +1,5 @@
 #include "core/Archive.h"
+#include "core/ArchiveFile.h"
 
 #include <gtest/gtest.h>
 
@@ -429,4 +430,62 @@ TEST_F(ArchiveFiles, ReadingWhatCannotBeOpenedNamesTheFile) {
             EXPECT_EQ(std::string(e.what()), expected);
         }
     }
+}
+
+// ---- reading a file a window at a time ----
+
+namespace {
+
+// Values of every kind, texts of every prefix form and one text longer than
+// the reader's window, so that values and texts run across refills.
+void writeMixedValues(ArchiveWriter& out) {
+    for (uint32_t i = 0; i < 40000; ++i) {
+        out.writeU32(i);
+        out.writeText(std::string(i % 700, static_cast<char>('a' + i % 26)));
+        out.writeId(i % 5000);
+        if (i == 20000) out.writeText(std::string(3 << 20, 'L'));
+        out.writeF64(i / 4.0);
+    }
+}
+
+void readMixedValues(ArchiveReader& in) {
+    for (uint32_t i = 0; i < 40000; ++i) {
+        ASSERT_EQ(in.readU32("a number"), i);
+        ASSERT_EQ(in.readTextView("a text"), std::string(i % 700, static_cast<char>('a' + i % 26)));
+        ASSERT_EQ(in.readId("an id"), i % 5000);
+        if (i == 20000) ASSERT_EQ(in.readText("a long text"), std::string(3 << 20, 'L'));
+        ASSERT_EQ(in.readF64("a fraction"), i / 4.0);
+    }
+}
+
+}  // namespace
+
+TEST_F(ArchiveFiles, AFileReadThroughItsWindowGivesWhatWasWritten) {
+    ArchiveWriter out;
+    writeMixedValues(out);
+    out.writeU32(1000);  // a count the file has no room for
+    const std::string path = (folder / "values.bin").string();
+    writePlain(path, out.bytes());
+
+    ArchiveFile file(path);
+    ArchiveReader in(file);
+    readMixedValues(in);
+    EXPECT_EQ(in.position(), out.bytes().size() - 4);
+    EXPECT_EQ(archiveErrorOf([&] { in.readCount("a list", 1); }), "a list: the count 1000 is larger than the file");
+    EXPECT_TRUE(in.atEnd());
+}
+
+// Another program may cut the file short while it is being read: the reader
+// then finds the bytes missing, as in a file that was short to begin with.
+TEST_F(ArchiveFiles, AFileCutShortWhileBeingReadIsRefused) {
+    ArchiveWriter out;
+    writeMixedValues(out);
+    const std::string path = (folder / "values.bin").string();
+    writePlain(path, out.bytes());
+
+    ArchiveFile file(path);
+    ArchiveReader in(file);
+    fs::resize_file(path, out.bytes().size() / 2);
+    const std::string message = archiveErrorOf([&] { readMixedValues(in); });
+    EXPECT_EQ(message.rfind("the file ends in the middle of ", 0), 0u) << message;
 }

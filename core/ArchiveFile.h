@@ -1,0 +1,41 @@
+// A file opened for loading, its bytes handed out in order a piece at a time,
+// so that a load holds a window of the file rather than all of it. The size
+// is taken when the file is opened; a file that shrinks afterwards gives fewer
+// bytes than that size promised (the archive reader then refuses it as cut
+// short), and bytes added later are never read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace trawlex {
+
+class ArchiveFile {
+public:
+    // Throws std::runtime_error("Could not open <path>: <reason>").
+    explicit ArchiveFile(std::string path);
+    ~ArchiveFile();
+    ArchiveFile(const ArchiveFile&) = delete;
+    ArchiveFile& operator=(const ArchiveFile&) = delete;
+
+    std::uint64_t size() const { return total; }
+    // Up to `n` bytes from where the last read stopped; fewer only where the
+    // file ends, 0 past its end. A failing read throws as the constructor does.
+    std::size_t read(char* into, std::size_t n);
+
+private:
+    [[noreturn]] void fail(int error) const;
+    void readUnsized();
+
+    std::string path;
+    int fd = -1;
+    std::uint64_t total = 0;
+    std::uint64_t given = 0;
+    // A pipe or device has no size to check counts against: it is read whole
+    // when opened and handed out from here.
+    std::string unsized;
+    bool isUnsized = false;
+};
+
+}  // namespace trawlex
