@@ -4,11 +4,13 @@
 // On a machine with cores to spare the lines are scanned in parallel: the
 // calling thread reads the log (decompressing it where needed) a chunk of
 // whole lines at a time and hands each chunk to a thread of its own, which
-// finds every line's fields without touching a table or the text pool. The
-// calling thread then takes the chunks back in log order and keeps their
-// fields line by line exactly as the one-thread loop does, so the records,
-// the ids they are given and the counts are the same either way; the sink,
-// the progress and the stop flag stay on the calling thread.
+// finds every line's fields and looks their texts up in the read's own table
+// of distinct texts (ingest/ReadTexts.h), without touching a string table or
+// the text pool. The calling thread then takes the chunks back in log order
+// and keeps their fields line by line in the order the one-thread loop does,
+// interning a text only the first time a line uses it, so the records, the
+// ids they are given and the counts are the same either way; the sink, the
+// progress and the stop flag stay on the calling thread.
 #include "ingest/LogReader.h"
 
 #include <sched.h>
@@ -26,6 +28,7 @@
 #include <vector>
 
 #include "ingest/LineParser.h"
+#include "ingest/ReadTexts.h"
 #include "ingest/RecordBlocks.h"
 
 namespace trawlex {
@@ -38,8 +41,8 @@ constexpr uint64_t ProgressEvery = 4096;
 // chosen by mistake) ends the read with a message instead of filling memory.
 constexpr std::size_t MaxLineLength = std::size_t{64} << 20;
 
-// The calling thread's keeping of the fields takes longer than scanning
-// them, so a few scanning threads keep it busy; more would only take memory.
+// A few scanning threads keep the calling thread busy; more would only take
+// memory.
 constexpr unsigned MaxScanThreads = 6;
 unsigned readThreadsWanted = 0;
 
@@ -59,6 +62,7 @@ std::string_view lineText(std::string_view text) {
 struct ScannedLine {
     enum Kind : uint8_t { Empty, Accepted, OutsideRange, NotUnderstood };
     LineFields fields;
+    LineTexts texts;         // found by a scanning thread; null in a one-thread read
     std::size_t length = 0;  // without line feed and carriage return
     Kind kind = Empty;
 };
@@ -108,7 +112,11 @@ public:
                 firstPending = false;
             }
             RecordPtr record = blocks.next();
-            fillRecord(line.fields, *record);
+            if (line.texts.address) {
+                ReadTexts::fill(line.fields, line.texts, *record);
+            } else {
+                fillRecord(line.fields, *record);
+            }
             sink(std::move(record));
             ++counts.processed;
         } else if (line.kind == ScannedLine::OutsideRange) {
@@ -209,14 +217,17 @@ struct Chunk {
     std::future<std::vector<ScannedLine>> lines;
 };
 
-std::vector<ScannedLine> scanChunk(std::string_view bytes, const DateTime& readStart, const DateTime& readEnd) {
+std::vector<ScannedLine> scanChunk(std::string_view bytes, const DateTime& readStart, const DateTime& readEnd,
+                                   ReadTexts& texts) {
+    ReadTexts::Finder finder(texts);
     std::vector<ScannedLine> lines;
     lines.reserve(bytes.size() / 128 + 1);
     std::size_t pos = 0;
     while (pos < bytes.size()) {
         const void* hit = std::memchr(bytes.data() + pos, '\n', bytes.size() - pos);
         const std::size_t end = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - bytes.data()) : bytes.size();
-        lines.push_back(scan(bytes.substr(pos, end - pos), readStart, readEnd));
+        ScannedLine& line = lines.emplace_back(scan(bytes.substr(pos, end - pos), readStart, readEnd));
+        if (line.kind == ScannedLine::Accepted) line.texts = finder.find(line.fields);
         pos = end + 1;
     }
     return lines;
@@ -263,7 +274,8 @@ private:
                 return;
             }
             const std::string_view bytes = chunk->bytes;
-            chunk->lines = std::async(std::launch::async, scanChunk, bytes, std::cref(readStart), std::cref(readEnd));
+            chunk->lines = std::async(std::launch::async, scanChunk, bytes, std::cref(readStart), std::cref(readEnd),
+                                      std::ref(*texts));
             chunks.push_back(std::move(chunk));
         } catch (...) {
             failure = std::current_exception();
@@ -332,6 +344,9 @@ private:
     const DateTime& readEnd;
     LineKeeper& keeper;
     const std::size_t inFlight;
+    // Before the chunks: their scanning threads are waited for (a future of
+    // std::async waits as it goes) before the texts they look up go.
+    const std::unique_ptr<ReadTexts> texts = std::make_unique<ReadTexts>();
     std::deque<std::unique_ptr<Chunk>> chunks;
     std::string carry;  // the start of a line the next chunk begins with
     std::exception_ptr failure;

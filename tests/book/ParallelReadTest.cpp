@@ -77,12 +77,24 @@ protected:
     }
 
     // A fresh process state, then the whole read as the programs do it.
+    // `tableRoom`, when given, is how many texts each string table keeps;
+    // `before`, when given, is read into the book first.
     Outcome readWith(unsigned threads, LogSource& source, const DateTime& start, const DateTime& end,
-                     const std::atomic<bool>* stop = nullptr, const ProgressFn& progress = {}) {
+                     const std::atomic<bool>* stop = nullptr, const ProgressFn& progress = {},
+                     std::size_t tableRoom = 0, LogSource* before = nullptr) {
         resetProcessState();
         setReadThreads(threads);
         RecordBook book;  // loads the search engines of the options
         setSearchEngines({{"search.example.com", "q="}});
+        if (tableRoom > 0) {
+            for (IdStringMap* table : {&fileNames, &domainNames, &userAgents, &searchStrings}) {
+                table->setCapacity(tableRoom);
+            }
+        }
+        if (before) {
+            readLog(book, *before, {}, {});
+            book.sortRecords();
+        }
         Outcome outcome;
         outcome.result = readLog(book, source, start, end, progress, stop);
         finishRead(book);
@@ -124,6 +136,33 @@ TEST_F(ParallelReadTest, ThreadedReadsStoreTheBytesOfAOneThreadRead) {
             EXPECT_EQ(many.result.counts.bytesRead, one.result.counts.bytesRead) << c.name;
             EXPECT_EQ(many.result.counts.firstRecord, one.result.counts.firstRecord) << c.name;
         }
+    }
+}
+
+// Full string tables refuse texts line after line, and a second log finds
+// most of its texts already interned by the first: ids, refusals and the
+// stored bytes come out as in a one-thread read either way.
+TEST_F(ParallelReadTest, FullTablesAndASecondLogGiveTheIdsOfAOneThreadRead) {
+    const std::string log = fixtureLog();
+    const std::string second = fixtureLog(1500);
+    struct Case {
+        const char* name;
+        std::size_t tableRoom;
+        bool readFirstLog;
+    };
+    for (const Case& c : {Case{"full tables", 10, false}, Case{"second log", 0, true},
+                          Case{"second log into full tables", 12, true}}) {
+        TricklingSource plain(second, 1 << 20);
+        TricklingSource plainFirst(log, 1 << 20);
+        const Outcome one = readWith(1, plain, {}, {}, nullptr, {}, c.tableRoom, c.readFirstLog ? &plainFirst : nullptr);
+        if (c.tableRoom > 0) ASSERT_GT(one.result.refusedValues, 100u) << c.name;
+        TricklingSource trickling(second, 800);
+        TricklingSource tricklingFirst(log, 800);
+        const Outcome many =
+            readWith(4, trickling, {}, {}, nullptr, {}, c.tableRoom, c.readFirstLog ? &tricklingFirst : nullptr);
+        EXPECT_EQ(many.bytes, one.bytes) << c.name;
+        EXPECT_EQ(many.result.refusedValues, one.result.refusedValues) << c.name;
+        EXPECT_EQ(many.searchTerms, one.searchTerms) << c.name;
     }
 }
 
