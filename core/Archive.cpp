@@ -287,6 +287,8 @@ int writeAll(int fd, std::string_view bytes) {
     return 0;
 }
 
+constexpr uint64_t WritebackEvery = uint64_t{8} << 20;
+
 std::runtime_error saveError(const std::string& path, int error) {
     return std::runtime_error("Could not save " + path + ": " + reasonFromErrno(error));
 }
@@ -331,6 +333,21 @@ void AtomicFileWriter::fail(int error) {
 void AtomicFileWriter::write(std::string_view bytes) {
     if (fd < 0) throw saveError(path, EBADF);
     if (const int error = writeAll(fd, bytes)) fail(error);
+    written += bytes.size();
+    if (written - writebackStarted >= WritebackEvery) startWriteback();
+}
+
+// The sync before the rename waits until the whole file is on disk; a file
+// of a million records takes as long to write out as to encode. Asking the
+// kernel to start writing each stretch while the next one is encoded lets
+// the two overlap, so the sync finds little left to wait for. It is only a
+// hint: where it is refused the sync still does all the work.
+void AtomicFileWriter::startWriteback() {
+#ifdef SYNC_FILE_RANGE_WRITE
+    ::sync_file_range(fd, static_cast<off_t>(writebackStarted), static_cast<off_t>(written - writebackStarted),
+                      SYNC_FILE_RANGE_WRITE);
+#endif
+    writebackStarted = written;
 }
 
 void AtomicFileWriter::commit() {

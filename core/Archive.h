@@ -172,11 +172,16 @@ public:
 private:
     [[noreturn]] void fail(int error);
 
+    // Starts the disk writing of what was written since the last start.
+    void startWriteback();
+
     HeldTemporaryFile held;
     std::string path;
     std::string temporary;
     int fd = -1;
     bool committed = false;
+    uint64_t written = 0;          // bytes handed to the file
+    uint64_t writebackStarted = 0; // bytes whose writing to disk has begun
 };
 
 void writeFileAtomically(const std::string& path, std::string_view bytes);
