@@ -95,15 +95,12 @@ void keepAgent(ReadText& entry, Record& record) {
 
 }  // namespace
 
-// The order of fillRecord: each table meets the texts in the order a
+// In the order of fillRecord, so each table meets the texts in the order a
 // one-thread read gives them to it.
-void ReadTexts::fill(const LineFields& fields, const LineTexts& texts, Record& record) {
-    record.dateTime = fields.dateTime;
+void ReadTexts::fill(const LineTexts& texts, Record& record) {
     keepPooled(*texts.address, record.ipAddress);
     keepPooled(*texts.method, record.requestType);
     keepFile(*texts.file, record);
-    record.code = fields.code;
-    record.bytes = fields.bytes;
     keepReferrer(*texts.referrer, record);
     if (texts.agent) keepAgent(*texts.agent, record);
 }

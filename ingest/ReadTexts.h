@@ -105,9 +105,10 @@ public:
         LineTexts last;
     };
 
-    // Fills a fresh record from the line's fields and entries as fillRecord
-    // does from the fields alone (calling thread only, lines in log order).
-    static void fill(const LineFields& fields, const LineTexts& texts, Record& record);
+    // Keeps the line's texts in a fresh record as fillRecord does from the
+    // fields (calling thread only, lines in log order); the numbers of the
+    // line are the caller's to copy.
+    static void fill(const LineTexts& texts, Record& record);
 
 private:
     ReadTextTable addresses;
