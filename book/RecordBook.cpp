@@ -117,9 +117,13 @@ void RecordBook::applyFilter() {
     // The copy is prepared here, so a set edited without prepare still works.
     Filter filter = activeFilter();
     filter.prepare();
+    // Room for every record at once: growing a list of a million by doubling
+    // leaves the room of all the smaller ones behind in the heap.
+    filteredRecords.reserve(records.size());
     for (const RecordPtr& record : records) {
         if (filter.passes(*record)) filteredRecords.push_back(record);
     }
+    if (filteredRecords.size() < filteredRecords.capacity() / 2) filteredRecords.shrink_to_fit();
     buildRows();
 }
 

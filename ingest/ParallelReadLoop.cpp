@@ -16,6 +16,10 @@
 
 #include "ingest/ReadTexts.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace trawlex {
 
 void throwLongLine(uint64_t lineNumber) {
@@ -302,11 +306,22 @@ private:
     ScanWorkers workers;
 };
 
+// The chunks, their lines and the scanning threads' memory are free once the
+// read is done, but the C library keeps freed memory for the process, and
+// the records and the filter's list that come next would be counted on top
+// of it. It is given back to the system instead.
+void giveBackMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 }  // namespace
 
 void readInParallel(LogSource& source, const DateTime& readStart, const DateTime& readEnd, LineKeeper& keeper,
                     unsigned threads) {
     ParallelReadLoop(source, readStart, readEnd, keeper, threads).run();
+    giveBackMemory();
 }
 
 }  // namespace trawlex
