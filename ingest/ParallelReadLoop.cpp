@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <exception>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -85,21 +83,21 @@ struct ParallelLine {
     }
 };
 
-// Whole lines of the log, read on the calling thread and scanned on another.
-// A chunk is used again once its lines are kept, so a read allocates a few
-// chunks however long the log.
+// Whole lines of the log and, once scanned, their lines. A chunk is used
+// again once its lines are kept, so a read allocates a few chunks however
+// long the log.
 struct Chunk {
     ChunkBytes bytes;  // ends with a line feed, except the log's last chunk
     std::vector<ParallelLine> lines;
     std::exception_ptr failure;  // of the scanning
-    std::atomic<bool> scanned{false};
+    uint64_t readySeq = ~uint64_t{0};  // the chunk of the log scanned into it
 };
 
 void scanChunk(Chunk& chunk, const DateTime& readStart, const DateTime& readEnd, ReadTexts& texts) {
     ReadTexts::Finder finder(texts);
     const std::string_view bytes = chunk.bytes.view();
     chunk.lines.clear();
-    chunk.lines.reserve(bytes.size() / 128 + 1);
+    chunk.lines.reserve(bytes.size() / 160 + 1);
     LineFields fields;
     std::size_t pos = 0;
     while (pos < bytes.size()) {
@@ -109,130 +107,146 @@ void scanChunk(Chunk& chunk, const DateTime& readStart, const DateTime& readEnd,
         ParallelLine& line = chunk.lines.emplace_back();
         line.textLength = static_cast<uint32_t>(text.size());
         line.lineKind = scanKind(text, fields, readStart, readEnd);
+        line.when = fields.dateTime;
         if (line.lineKind == LineKind::Accepted) {
-            line.when = fields.dateTime;
             line.code = fields.code;
             line.bytes = fields.bytes;
             line.texts = finder.find(fields);
-        } else {
-            line.when = fields.dateTime;
         }
         pos = end + 1;
     }
 }
 
-// Threads that live as long as one read and scan the chunks given to them.
-// Destroying the workers runs every job given first.
-class ScanWorkers {
-public:
-    explicit ScanWorkers(unsigned count) {
-        threads.reserve(count);
-        for (unsigned i = 0; i < count; ++i) threads.emplace_back([this] { work(); });
-    }
-    ~ScanWorkers() {
-        {
-            const std::lock_guard<std::mutex> held(lock);
-            closing = true;
-        }
-        wake.notify_all();
-        for (std::thread& thread : threads) thread.join();
-    }
-    ScanWorkers(const ScanWorkers&) = delete;
-    ScanWorkers& operator=(const ScanWorkers&) = delete;
-
-    void post(std::function<void()> job) {
-        {
-            const std::lock_guard<std::mutex> held(lock);
-            jobs.push_back(std::move(job));
-        }
-        wake.notify_one();
-    }
-
-private:
-    void work() {
-        while (true) {
-            std::function<void()> job;
-            {
-                std::unique_lock<std::mutex> held(lock);
-                wake.wait(held, [this] { return closing || !jobs.empty(); });
-                if (jobs.empty()) return;
-                job = std::move(jobs.front());
-                jobs.pop_front();
-            }
-            job();
-        }
-    }
-
-    std::mutex lock;
-    std::condition_variable wake;
-    std::deque<std::function<void()>> jobs;
-    bool closing = false;
-    std::vector<std::thread> threads;
-};
-
+// Each scanning thread takes the next chunk of whole lines from the log (one
+// thread at a time, so the chunks follow the log), then scans it while the
+// others read and scan theirs; the calling thread keeps the chunks in log
+// order. At most one chunk per slot is read and not yet kept, which bounds
+// the memory a read takes, whatever the speed of its parts.
 class ParallelReadLoop {
 public:
     ParallelReadLoop(LogSource& source, const DateTime& readStart, const DateTime& readEnd, LineKeeper& keeper,
                      unsigned threads)
-        : source(source), readStart(readStart), readEnd(readEnd), keeper(keeper), inFlight(threads + 1),
-          workers(threads) {}
+        : source(source), readStart(readStart), readEnd(readEnd), keeper(keeper), chunks(threads + 1) {
+        try {
+            workers.reserve(threads);
+            for (unsigned i = 0; i < threads; ++i) workers.emplace_back([this] { work(); });
+        } catch (...) {
+            finish();
+            throw;
+        }
+    }
+    ~ParallelReadLoop() { finish(); }
+    ParallelReadLoop(const ParallelReadLoop&) = delete;
+    ParallelReadLoop& operator=(const ParallelReadLoop&) = delete;
 
     void run() {
-        while (true) {
-            while (!atEnd && !failure && inProgress.size() < inFlight) startChunk();
-            if (inProgress.empty()) break;
-            // The chunk stays among those in progress while it is kept: if
-            // keeping throws, it goes only after its scanning thread is done
-            // with it.
-            const bool going = keepChunk(*inProgress.front());
-            spare.push_back(std::move(inProgress.front()));
-            inProgress.pop_front();
+        for (uint64_t seq = 0;; ++seq) {
+            Chunk* const chunk = waitForChunk(seq);
+            if (!chunk) break;
+            if (chunk->failure) std::rethrow_exception(chunk->failure);
+            const bool going = keepLines(*chunk);
+            chunkKept();
             if (!going) {
-                waitForAll();
+                finish();
                 keeper.report();
                 return;
             }
         }
+        finish();
+        // The chunk that failed comes after every chunk kept.
         if (longLine) throwLongLine(keeper.linesSeen() + 1);
         if (failure) std::rethrow_exception(failure);
         keeper.report();
     }
 
-    ~ParallelReadLoop() { waitForAll(); }
-
 private:
-    void startChunk() {
-        try {
-            std::unique_ptr<Chunk> chunk = takeChunk();
-            if (!readWholeLines(chunk->bytes)) {
-                spare.push_back(std::move(chunk));
-                return;
+    // A scanning thread: read a chunk, scan it, hand it on; until the log
+    // ends, a read fails or the calling thread is done.
+    void work() {
+        while (takeRoom()) {
+            uint64_t seq = 0;
+            Chunk* chunk = readNext(seq);
+            if (!chunk) return;
+            try {
+                scanChunk(*chunk, readStart, readEnd, *texts);
+            } catch (...) {
+                chunk->failure = std::current_exception();
             }
-            Chunk* const scanning = chunk.get();
-            scanning->scanned.store(false, std::memory_order_relaxed);
-            scanning->failure = nullptr;
-            inProgress.push_back(std::move(chunk));
-            workers.post([this, scanning] { scan(*scanning); });
-        } catch (...) {
-            failure = std::current_exception();
+            const std::lock_guard<std::mutex> held(state);
+            chunk->readySeq = seq;
+            ready.notify_one();
         }
     }
 
-    void scan(Chunk& chunk) {
-        try {
-            scanChunk(chunk, readStart, readEnd, *texts);
-        } catch (...) {
-            chunk.failure = std::current_exception();
-        }
-        chunk.scanned.store(true, std::memory_order_release);
-        chunk.scanned.notify_one();
+    // Waits until fewer chunks than slots are out; false when the read is over.
+    bool takeRoom() {
+        std::unique_lock<std::mutex> held(state);
+        room.wait(held, [this] { return closing || outstanding < chunks.size(); });
+        if (closing) return false;
+        ++outstanding;
+        return true;
     }
 
-    std::unique_ptr<Chunk> takeChunk() {
-        if (spare.empty()) return std::make_unique<Chunk>();
-        std::unique_ptr<Chunk> chunk = std::move(spare.back());
-        spare.pop_back();
-        return chunk;
+    // The next chunk of the log in its slot, or null (the room given back)
+    // when the log has ended or failed.
+    Chunk* readNext(uint64_t& seq) {
+        const std::lock_guard<std::mutex> reading(sourceLock);
+        bool got = false;
+        if (!ended) {
+            seq = nextSeq++;
+            Chunk& chunk = chunks[seq % chunks.size()];
+            chunk.failure = nullptr;
+            try {
+                got = readWholeLines(chunk.bytes);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            if (got) return &chunk;
+            ended = true;
+            endSeq = seq;
+        }
+        const std::lock_guard<std::mutex> held(state);
+        endKnown = ended;
+        --outstanding;
+        ready.notify_one();
+        room.notify_one();
+        return nullptr;
+    }
+
+    // The chunk of the log numbered seq, once scanned; null when the log
+    // ended before it.
+    Chunk* waitForChunk(uint64_t seq) {
+        Chunk& chunk = chunks[seq % chunks.size()];
+        std::unique_lock<std::mutex> held(state);
+        ready.wait(held, [&] { return chunk.readySeq == seq || (endKnown && seq >= endSeq); });
+        return chunk.readySeq == seq ? &chunk : nullptr;
+    }
+
+    void chunkKept() {
+        {
+            const std::lock_guard<std::mutex> held(state);
+            --outstanding;
+        }
+        room.notify_one();
+    }
+
+    bool keepLines(const Chunk& chunk) {
+        for (const ParallelLine& line : chunk.lines) {
+            if (!keeper.keep(line)) return false;
+        }
+        return true;
+    }
+
+    // Ends the scanning threads: those at work finish their chunk first.
+    void finish() {
+        {
+            const std::lock_guard<std::mutex> held(state);
+            closing = true;
+        }
+        room.notify_all();
+        for (std::thread& worker : workers) {
+            if (worker.joinable()) worker.join();
+        }
     }
 
     // Fills `bytes` with the carried tail and then whole lines; false when
@@ -244,10 +258,7 @@ private:
             const std::size_t old = bytes.size();
             const std::size_t n = source.read(bytes.room(BlockSize), BlockSize);
             bytes.added(n);
-            if (n == 0) {
-                atEnd = true;
-                return bytes.size() > 0;
-            }
+            if (n == 0) return bytes.size() > 0;
             const void* last = memrchr(bytes.data() + old, '\n', n);
             if (!last) {
                 // The whole chunk is one unfinished line.
@@ -273,37 +284,30 @@ private:
         return false;
     }
 
-    static void waitFor(Chunk& chunk) { chunk.scanned.wait(false, std::memory_order_acquire); }
-
-    bool keepChunk(Chunk& chunk) {
-        waitFor(chunk);
-        if (chunk.failure) std::rethrow_exception(chunk.failure);
-        for (const ParallelLine& line : chunk.lines) {
-            if (!keeper.keep(line)) return false;
-        }
-        return true;
-    }
-
-    void waitForAll() {
-        for (const auto& chunk : inProgress) waitFor(*chunk);
-        inProgress.clear();
-    }
-
     LogSource& source;
     const DateTime& readStart;
     const DateTime& readEnd;
     LineKeeper& keeper;
-    const std::size_t inFlight;
     const std::unique_ptr<ReadTexts> texts = std::make_unique<ReadTexts>();
-    std::deque<std::unique_ptr<Chunk>> inProgress;  // in log order
-    std::vector<std::unique_ptr<Chunk>> spare;
+    std::vector<Chunk> chunks;  // the slots; chunk seq goes into slot seq % size
+
+    // Taken by one scanning thread at a time, to read the next chunk.
+    std::mutex sourceLock;
     std::string carry;  // the start of a line the next chunk begins with
-    std::exception_ptr failure;
+    uint64_t nextSeq = 0;
+    bool ended = false;  // the log is read to its end, or a read failed
+    uint64_t endSeq = 0;  // the first chunk number past the end
+    std::exception_ptr failure;  // of the read: thrown once the chunks before it are kept
     bool longLine = false;
-    bool atEnd = false;
-    // Last, so that it goes first: its threads are done before the chunks
-    // and texts they work on go.
-    ScanWorkers workers;
+
+    // Guards what follows and each chunk's readySeq.
+    std::mutex state;
+    std::condition_variable ready;  // a chunk is scanned, or the end is known
+    std::condition_variable room;   // a slot is free, or the read is over
+    std::size_t outstanding = 0;    // chunks taken by threads and not yet kept
+    bool endKnown = false;
+    bool closing = false;
+    std::vector<std::thread> workers;
 };
 
 // The chunks, their lines and the scanning threads' memory are free once the
