@@ -31,6 +31,11 @@ public:
     // fill(Record&).
     template <typename Line>
     bool keep(const Line& line) {
+        return keep(line, [this] { return blocks.next(); });
+    }
+    // The same, an accepted line filling the record fresh() gives.
+    template <typename Line, typename Fresh>
+    bool keep(const Line& line, Fresh&& fresh) {
         if (stop && stop->load(std::memory_order_relaxed)) {
             counts.stopped = true;
             return false;
@@ -40,7 +45,7 @@ public:
         if (kind == LineKind::Empty) return true;
         ++counts.lines;
         if (kind == LineKind::Accepted) {
-            keepAccepted(line);
+            keepAccepted(line, fresh());
         } else if (kind == LineKind::OutsideRange) {
             ++counts.outOfRange;
         } else {
@@ -58,12 +63,11 @@ private:
     static constexpr uint64_t ProgressEvery = 4096;
 
     template <typename Line>
-    void keepAccepted(const Line& line) {
+    void keepAccepted(const Line& line, RecordPtr record) {
         if (firstPending) {
             counts.firstRecord = line.dateTime();
             firstPending = false;
         }
-        RecordPtr record = blocks.next();
         line.fill(*record);
         sink(std::move(record));
         ++counts.processed;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ingest/ReadTexts.h"
+#include "ingest/RecordBlocks.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -89,16 +90,22 @@ struct ParallelLine {
 struct Chunk {
     ChunkBytes bytes;  // ends with a line feed, except the log's last chunk
     std::vector<ParallelLine> lines;
+    // The records of the accepted lines, made by the scanning thread: the
+    // memory a million records take is first touched on the cores that
+    // scan, not on the one that keeps.
+    std::shared_ptr<RecordBlock> records;
     std::exception_ptr failure;  // of the scanning
     uint64_t readySeq = ~uint64_t{0};  // the chunk of the log scanned into it
 };
 
-void scanChunk(Chunk& chunk, const DateTime& readStart, const DateTime& readEnd, ReadTexts& texts) {
+void scanChunk(Chunk& chunk, const DateTime& readStart, const DateTime& readEnd, ReadTexts& texts,
+               const std::shared_ptr<TextPool>& pool) {
     ReadTexts::Finder finder(texts);
     const std::string_view bytes = chunk.bytes.view();
     chunk.lines.clear();
     chunk.lines.reserve(bytes.size() / 160 + 1);
     LineFields fields;
+    std::size_t accepted = 0;
     std::size_t pos = 0;
     while (pos < bytes.size()) {
         const void* hit = std::memchr(bytes.data() + pos, '\n', bytes.size() - pos);
@@ -112,9 +119,11 @@ void scanChunk(Chunk& chunk, const DateTime& readStart, const DateTime& readEnd,
             line.code = fields.code;
             line.bytes = fields.bytes;
             line.texts = finder.find(fields);
+            ++accepted;
         }
         pos = end + 1;
     }
+    chunk.records = accepted > 0 ? std::make_shared<RecordBlock>(accepted, pool) : nullptr;
 }
 
 // Each scanning thread takes the next chunk of whole lines from the log (one
@@ -168,7 +177,7 @@ private:
             Chunk* chunk = readNext(seq);
             if (!chunk) return;
             try {
-                scanChunk(*chunk, readStart, readEnd, *texts);
+                scanChunk(*chunk, readStart, readEnd, *texts, pool);
             } catch (...) {
                 chunk->failure = std::current_exception();
             }
@@ -231,8 +240,10 @@ private:
     }
 
     bool keepLines(const Chunk& chunk) {
+        std::size_t used = 0;
+        const auto fresh = [&chunk, &used] { return recordIn(chunk.records, used++); };
         for (const ParallelLine& line : chunk.lines) {
-            if (!keeper.keep(line)) return false;
+            if (!keeper.keep(line, fresh)) return false;
         }
         return true;
     }
@@ -289,6 +300,7 @@ private:
     const DateTime& readEnd;
     LineKeeper& keeper;
     const std::unique_ptr<ReadTexts> texts = std::make_unique<ReadTexts>();
+    const std::shared_ptr<TextPool> pool = TextPool::active();  // the records' texts go there
     std::vector<Chunk> chunks;  // the slots; chunk seq goes into slot seq % size
 
     // Taken by one scanning thread at a time, to read the next chunk.

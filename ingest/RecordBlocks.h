@@ -18,6 +18,18 @@
 
 namespace trawlex {
 
+// A block of records made at once, and the text pool of their texts.
+struct RecordBlock {
+    RecordBlock(std::size_t size, std::shared_ptr<TextPool> pool) : texts(std::move(pool)), records(size) {}
+    std::shared_ptr<TextPool> texts;  // destroyed after the records
+    std::vector<Record> records;
+};
+
+// A record of the block, sharing the block's count.
+inline RecordPtr recordIn(const std::shared_ptr<RecordBlock>& block, std::size_t index) {
+    return RecordPtr(block, &block->records[index]);
+}
+
 class RecordBlocks {
 public:
     // `expected`: how many records will be asked for, when known (0: not known).
@@ -28,11 +40,11 @@ public:
     // A default-constructed record.
     RecordPtr next() {
         if (!block || used == block->records.size()) {
-            block = std::make_shared<Block>(nextBlockSize(), texts);
+            block = std::make_shared<RecordBlock>(nextBlockSize(), texts);
             used = 0;
         }
         if (left > 0) --left;
-        return RecordPtr(block, &block->records[used++]);
+        return recordIn(block, used++);
     }
 
 private:
@@ -46,13 +58,7 @@ private:
         return growing;
     }
 
-    struct Block {
-        Block(std::size_t size, std::shared_ptr<TextPool> texts) : texts(std::move(texts)), records(size) {}
-        std::shared_ptr<TextPool> texts;  // destroyed after the records
-        std::vector<Record> records;
-    };
-
-    std::shared_ptr<Block> block;
+    std::shared_ptr<RecordBlock> block;
     std::size_t used = 0;
     std::size_t left;
     std::shared_ptr<TextPool> texts;
