@@ -40,6 +40,7 @@ public:
 
     void assign(std::string_view bytes) {
         used = 0;
+        if (bytes.empty()) return;
         std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
         used = bytes.size();
     }
