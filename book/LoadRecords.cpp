@@ -1,8 +1,10 @@
 #include "book/LoadRecords.h"
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <exception>
+#include <mutex>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -19,7 +21,7 @@ namespace {
 constexpr unsigned MaxLoadThreads = 8;
 // Bytes of records in memory at once: tens of thousands of records, a small
 // part of a large file.
-constexpr std::size_t BatchBytes = std::size_t{8} << 20;
+constexpr std::size_t BatchBytes = std::size_t{4} << 20;
 // Records a thread decodes at a time, a block of records each.
 constexpr std::size_t PieceRecords = 4096;
 
@@ -45,13 +47,14 @@ void loadOneByOne(ArchiveReader& in, uint32_t count, const std::shared_ptr<TextP
     }
 }
 
-// Whole records of one batch, bytes [begin, end), records [first, first + count).
+// Whole records of one batch: bytes [begin, end) of it, records [first,
+// first + count) of the load.
 struct Piece {
+    std::shared_ptr<const std::string> batch;
     std::size_t begin = 0;
     std::size_t end = 0;
     std::size_t first = 0;
     std::size_t count = 0;
-    std::exception_ptr error;
 };
 
 // Cuts the front of `bytes` into pieces of whole records, at most `left`
@@ -78,77 +81,171 @@ std::size_t cutPieces(std::string_view bytes, const ArchiveReader& layout, std::
         }
         if (piece.count == 0) break;
         piece.end = at;
-        pieces.push_back(piece);
+        pieces.push_back(std::move(piece));
     }
     return at;
 }
 
-// Runs `decode` on every piece, on up to `threads` threads (this one among
-// them), each thread with its own interner; then throws the error of the
-// first piece that failed.
-template <class Decode>
-void decodePieces(std::vector<Piece>& pieces, unsigned threads, TextPool& pool, const Decode& decode) {
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        ConcurrentInterner interner(pool);
-        for (std::size_t p = next.fetch_add(1); p < pieces.size(); p = next.fetch_add(1)) {
-            try {
-                decode(pieces[p], interner);
-            } catch (...) {
-                pieces[p].error = std::current_exception();
-            }
-        }
-    };
-    std::vector<std::thread> helpers;
-    const std::size_t wanted = std::min<std::size_t>(threads, pieces.size());
-    try {
-        while (helpers.size() + 1 < wanted) helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-        // No more threads to be had: the ones there are share the pieces.
-    }
-    work();
-    for (auto& helper : helpers) helper.join();
-    for (const Piece& piece : pieces) {
-        if (piece.error) std::rethrow_exception(piece.error);
-    }
-}
-
-void loadInBatches(ArchiveReader& in, uint32_t count, const std::shared_ptr<TextPool>& texts,
-                   std::vector<RecordPtr>& records, const RecordCheck& check, unsigned threads) {
-    const std::size_t base = records.size();
-    records.resize(base + count);
-    std::vector<Piece> pieces;
-    std::size_t done = 0;
-    while (done < count) {
-        const std::string_view bytes = in.buffered(BatchBytes);
+// Pieces handed from the thread that reads the file to the threads that
+// decode them. The reader waits while many are waiting to be decoded, so
+// only a few batches are in memory at once.
+class PieceQueue {
+public:
+    void push(std::vector<Piece>& pieces) {
+        std::unique_lock<std::mutex> locked(lock);
+        roomLeft.wait(locked, [this] { return waiting.size() < MaxWaiting; });
+        for (Piece& piece : pieces) waiting.push_back(std::move(piece));
         pieces.clear();
-        const std::size_t used = cutPieces(bytes, in, count - done, done, pieces);
-        if (pieces.empty()) {
-            // The next record is longer than a batch, cut short or damaged:
-            // decoded on its own it reads what it needs or says what is wrong.
-            const TextPool::Use loadedTexts(texts);
-            RecordPtr record = RecordBlocks(1, texts).next();
-            record->load(in);
-            check(*record, done);
-            records[base + done++] = std::move(record);
-            continue;
-        }
-        decodePieces(pieces, threads, *texts, [&](const Piece& piece, ConcurrentInterner& interner) {
-            ArchiveReader part(bytes.substr(piece.begin, piece.end - piece.begin));
-            part.fileVersion = in.fileVersion;
-            part.wideIds = in.wideIds;
-            RecordBlocks blocks(piece.count, texts);
-            for (std::size_t i = piece.first; i < piece.first + piece.count; ++i) {
-                RecordPtr record = blocks.next();
-                record->load(part, interner);
-                check(*record, i);
-                records[base + i] = std::move(record);
-            }
-        });
-        in.skip(used, "records");
-        done = pieces.back().first + pieces.back().count;
+        piecesWaiting.notify_all();
     }
-}
+    // False once the queue is finished and empty.
+    bool pop(Piece& piece) {
+        std::unique_lock<std::mutex> locked(lock);
+        piecesWaiting.wait(locked, [this] { return !waiting.empty() || finished; });
+        if (waiting.empty()) return false;
+        piece = std::move(waiting.front());
+        waiting.pop_front();
+        roomLeft.notify_one();
+        return true;
+    }
+    void finish() {
+        const std::lock_guard<std::mutex> locked(lock);
+        finished = true;
+        piecesWaiting.notify_all();
+    }
+
+private:
+    static constexpr std::size_t MaxWaiting = 32;
+
+    std::mutex lock;
+    std::condition_variable piecesWaiting;
+    std::condition_variable roomLeft;
+    std::deque<Piece> waiting;
+    bool finished = false;
+};
+
+// The first failure in file order: a later record may fail on another
+// thread before an earlier one does.
+class FirstFailure {
+public:
+    void add(std::size_t record, std::exception_ptr error) {
+        const std::lock_guard<std::mutex> locked(lock);
+        if (!first || record < firstRecord) {
+            first = std::move(error);
+            firstRecord = record;
+        }
+    }
+    void rethrow() const {
+        if (first) std::rethrow_exception(first);
+    }
+
+private:
+    std::mutex lock;
+    std::exception_ptr first;
+    std::size_t firstRecord = 0;
+};
+
+// One load's record decoding on several threads: this thread reads the file
+// a batch at a time, finds the ends of its records and queues pieces of them;
+// helper threads (and this one, once the file is read) decode the pieces.
+class ParallelLoad {
+public:
+    ParallelLoad(ArchiveReader& in, const std::shared_ptr<TextPool>& texts, std::vector<RecordPtr>& records,
+                 std::size_t base, const RecordCheck& check)
+        : in(in), texts(texts), records(records), base(base), check(check) {}
+
+    void run(std::size_t count, unsigned threads) {
+        startHelpers(threads - 1);
+        try {
+            readPieces(count);
+        } catch (...) {
+            failures.add(readUpTo, std::current_exception());  // the file could not be read on
+        }
+        queue.finish();
+        decodeQueued();
+        for (auto& helper : helpers) helper.join();
+        failures.rethrow();
+    }
+
+private:
+    void startHelpers(unsigned wanted) {
+        try {
+            while (helpers.size() < wanted) helpers.emplace_back([this] { decodeQueued(); });
+        } catch (const std::system_error&) {
+            // No more threads to be had: the ones there are share the pieces.
+        }
+    }
+
+    void readPieces(std::size_t count) {
+        std::vector<Piece> pieces;
+        ConcurrentInterner interner(*texts);
+        while (readUpTo < count) {
+            const std::string_view bytes = in.buffered(BatchBytes);
+            const std::size_t used = cutPieces(bytes, in, count - readUpTo, readUpTo, pieces);
+            if (pieces.empty()) {
+                // The next record is longer than a batch, cut short or damaged:
+                // decoded on its own it reads what it needs or says what is wrong.
+                if (!decodeAlone(readUpTo, interner)) return;
+                ++readUpTo;
+                continue;
+            }
+            // A copy of the batch's bytes: the reader's window is refilled
+            // while the pieces are still being decoded.
+            const auto batch = std::make_shared<const std::string>(bytes.substr(0, used));
+            for (Piece& piece : pieces) piece.batch = batch;
+            readUpTo = pieces.back().first + pieces.back().count;
+            queue.push(pieces);
+            in.skip(used, "records");
+        }
+    }
+
+    bool decodeAlone(std::size_t index, ConcurrentInterner& interner) {
+        try {
+            RecordPtr record = RecordBlocks(1, texts).next();
+            record->load(in, interner);
+            check(*record, index);
+            records[base + index] = std::move(record);
+            return true;
+        } catch (...) {
+            failures.add(index, std::current_exception());
+            return false;
+        }
+    }
+
+    void decodeQueued() {
+        ConcurrentInterner interner(*texts);
+        for (Piece piece; queue.pop(piece);) {
+            try {
+                decode(piece, interner);
+            } catch (...) {
+                failures.add(piece.first, std::current_exception());
+            }
+        }
+    }
+
+    void decode(const Piece& piece, ConcurrentInterner& interner) {
+        ArchiveReader part(std::string_view(*piece.batch).substr(piece.begin, piece.end - piece.begin));
+        part.fileVersion = in.fileVersion;
+        part.wideIds = in.wideIds;
+        RecordBlocks blocks(piece.count, texts);
+        for (std::size_t i = piece.first; i < piece.first + piece.count; ++i) {
+            RecordPtr record = blocks.next();
+            record->load(part, interner);
+            check(*record, i);
+            records[base + i] = std::move(record);
+        }
+    }
+
+    ArchiveReader& in;
+    const std::shared_ptr<TextPool>& texts;
+    std::vector<RecordPtr>& records;
+    const std::size_t base;
+    const RecordCheck& check;
+    PieceQueue queue;
+    FirstFailure failures;
+    std::vector<std::thread> helpers;
+    std::size_t readUpTo = 0;  // records queued or decoded by the reading thread
+};
 
 }  // namespace
 
@@ -159,7 +256,9 @@ void loadRecords(ArchiveReader& in, uint32_t count, const std::shared_ptr<TextPo
         records.reserve(records.size() + count);
         loadOneByOne(in, count, texts, records, check);
     } else {
-        loadInBatches(in, count, texts, records, check, threads);
+        const std::size_t base = records.size();
+        records.resize(base + count);
+        ParallelLoad(in, texts, records, base, check).run(count, threads);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace trawlex {
@@ -45,12 +47,28 @@ const std::string& TextPool::insert(Shard& shard, std::string_view text) {
     return *found;
 }
 
+void TextPool::SpinLock::lock() {
+    unsigned spins = 0;
+    while (held.exchange(true, std::memory_order_acquire)) {
+        while (held.load(std::memory_order_relaxed)) {
+            // A holder that lost its core would keep a spinning waiter from it.
+            if (++spins > 64) {
+                std::this_thread::yield();
+                continue;
+            }
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+        }
+    }
+}
+
 const std::string& ConcurrentInterner::intern(std::string_view text) {
     if (const auto* slot = recent.find(text)) return *slot->text;
     TextPool::Shard& shard = pool.shardOf(text);
     const std::string* held;
     {
-        const std::lock_guard<std::mutex> locked(shard.lock);
+        const std::lock_guard<TextPool::SpinLock> locked(shard.lock);
         held = &TextPool::insert(shard, text);
     }
     recent.remember(*held, 0);

@@ -16,10 +16,10 @@
 // thread a ConcurrentInterner, which locks one shard of the pool per new text.
 #pragma once
 
-#include <cstddef>
 #include <array>
+#include <atomic>
+#include <cstddef>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -79,11 +79,21 @@ private:
     // Nodes of an unordered_set never move, so a pointer to a pooled text
     // stays valid as the pool grows. The texts are spread over shards so that
     // threads interning at once seldom wait for the same lock.
-    struct Shard {
-        std::unordered_set<std::string, Hash, std::equal_to<>> texts;
-        std::mutex lock;  // taken by ConcurrentInterner only
+    // Held only while a text is looked up or added, so a thread that finds
+    // it taken waits a moment rather than going to sleep.
+    class SpinLock {
+    public:
+        void lock();
+        void unlock() { held.store(false, std::memory_order_release); }
+
+    private:
+        std::atomic<bool> held{false};
     };
-    static constexpr std::size_t ShardBits = 6;
+    struct alignas(64) Shard {
+        std::unordered_set<std::string, Hash, std::equal_to<>> texts;
+        SpinLock lock;  // taken by ConcurrentInterner only
+    };
+    static constexpr std::size_t ShardBits = 8;
     Shard& shardOf(std::string_view text);
     static const std::string& insert(Shard& shard, std::string_view text);
 

@@ -152,6 +152,8 @@ TEST_F(ParallelLoadTest, ADamagedRecordIsRefusedAsOneThreadRefusesIt) {
     };
     std::string twice = patched(starts[20000], {77, 0});
     for (int i = 0; i < 4; ++i) twice.at(starts[9000] + 4 + i) = static_cast<char>(0xFF);
+    std::string beforeAWideText = patched(starts[9000] + 8, {0xFF, 0xFE, 0xFF});
+    beforeAWideText.at(starts[5000]) = 77;
     const Damage damages[] = {
         // The first in the file is the one named, whichever thread met it first.
         {"two damaged records", twice, "record 9001 has the time"},
@@ -159,6 +161,7 @@ TEST_F(ParallelLoadTest, ADamagedRecordIsRefusedAsOneThreadRefusesIt) {
         {"an impossible time", patched(starts[15000] + 4, {0xFF, 0xFF, 0xFF, 0xFF}), "record 15001 has the time"},
         // The referrer of record 9001, after its 2-byte file id and 6-byte date.
         {"a text in 16-bit characters", patched(starts[9000] + 8, {0xFF, 0xFE, 0xFF}), "16-bit characters"},
+        {"an unknown id before such a text", beforeAWideText, "record 5001 has file id 77"},
         {"cut in a record", good.substr(0, starts[25000] + 5), "ends in the middle of record"},
         {"cut in the last record", good.substr(0, starts.back() + 9), "ends in the middle of record"},
         {"cut after the records", good.substr(0, at.idListCounts[0] + 2), "ends in the middle of"},
