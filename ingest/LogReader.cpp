@@ -6,15 +6,13 @@
 // counts are the same either way.
 #include "ingest/LogReader.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 
+#include "core/UsableCores.h"
 #include "ingest/LineKeeper.h"
 #include "ingest/LineParser.h"
 #include "ingest/ParallelReadLoop.h"
@@ -110,17 +108,6 @@ private:
     LineKeeper& keeper;
     std::string pending;  // a line that runs on into the next block
 };
-
-// The cores this process may run on (taskset and cgroups narrow them), which
-// may be fewer than the machine has.
-unsigned usableCores() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0) {
-        return static_cast<unsigned>(CPU_COUNT(&set));
-    }
-    return std::max(1u, std::thread::hardware_concurrency());
-}
 
 // One-thread reading pays on one or two cores: there the calling thread's
 // own work leaves no core for the scanning.
