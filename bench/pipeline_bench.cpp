@@ -6,6 +6,7 @@
 // named by TRAWLEX_BENCH_LOG. Each benchmark reports its target in
 // milliseconds beside its time; the read also reports the memory the book
 // holds per hit.
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <stdlib.h>
@@ -144,6 +145,33 @@ void BM_ReadLog(benchmark::State& state) {
     state.counters["bytes_per_hit_target"] = 250;
 }
 BENCHMARK(BM_ReadLog)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Putting a read log's hits in time order: the hits as the log gives them
+// (in time order, those of one second in any file order) sorted again and again.
+void BM_SortRecords(benchmark::State& state) {
+    const std::unique_ptr<RecordBook> book = readBook(state);
+    if (!book) return;
+    // The book is sorted by now; the log's own order comes back from a fresh read.
+    auto unsorted = std::make_unique<RecordBook>();
+    readLog(*unsorted, benchLog(), DateTime{}, DateTime{});
+    const std::vector<RecordPtr> logOrder = unsorted->records;
+    for (auto _ : state) {
+        state.PauseTiming();
+        unsorted->records = logOrder;
+        state.ResumeTiming();
+        unsorted->sortRecords();
+    }
+    const auto sameHit = [](const RecordPtr& a, const RecordPtr& b) {
+        return a->dateTime == b->dateTime && a->fileId == b->fileId && a->ipAddress.view() == b->ipAddress.view();
+    };
+    if (!std::equal(unsorted->records.begin(), unsorted->records.end(), book->records.begin(), book->records.end(),
+                    sameHit)) {
+        state.SkipWithError("the sorted hits differ from a read's");
+        return;
+    }
+    setCommonCounters(state, logOrder.size(), 100);
+}
+BENCHMARK(BM_SortRecords)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_FileSummary(benchmark::State& state) {
     const std::unique_ptr<RecordBook> book = readBook(state);

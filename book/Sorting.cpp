@@ -6,6 +6,7 @@
 #include <iterator>
 #include <vector>
 
+#include "book/FileNameOrder.h"
 #include "book/RecordBook.h"
 
 namespace trawlex {
@@ -94,7 +95,8 @@ bool recordLess(const Record& a, const Record& b) {
 }
 
 void RecordBook::sortRecords() {
-    const auto less = [](const RecordPtr& a, const RecordPtr& b) { return recordLess(*a, *b); };
+    const FileNameOrder order(records, 0);
+    const auto less = [&order](const RecordPtr& a, const RecordPtr& b) { return order.less(*a, *b); };
     if (!std::is_sorted(records.begin(), records.end(), less)) sortByDate(records, less);
 }
 
