@@ -23,9 +23,10 @@ namespace {
 
 constexpr std::size_t BlockSize = std::size_t{1} << 20;
 
-// A few scanning threads keep the calling thread busy; more would only take
-// memory.
-constexpr unsigned MaxScanThreads = 6;
+// Each scanning thread reads, scans and looks up its chunk's texts in about
+// the time the calling thread keeps a chunk; ten keep it busy on a loaded
+// machine too, and more would only take memory (bench/read-measurements.md).
+constexpr unsigned MaxScanThreads = 10;
 unsigned readThreadsWanted = 0;
 
 // One line of the one-thread loop, its fields found, waiting to be kept.
