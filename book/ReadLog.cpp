@@ -20,6 +20,25 @@ void prepareRead(RecordBook& book) {
     loadExtensionLists();
 }
 
+// The progress, with room made for every record the log will give, as its
+// lines so far tell how many hits a byte of it holds. A list of a million
+// grown by doubling holds its old and its new room at once and ends with
+// room for up to twice its records; growing it early to what the log holds,
+// while it is small, keeps the room it needs to little more than that.
+ProgressFn makingRoom(RecordBook& book, const ProgressFn& progress) {
+    const std::size_t held = book.records.size();
+    return [&book, &progress, held](const ReadProgress& read) {
+        if (read.bytesRead > 0 && read.fileSize > read.bytesRead) {
+            const double perByte = static_cast<double>(read.processed) / static_cast<double>(read.bytesRead);
+            const double expected = perByte * static_cast<double>(read.fileSize);
+            if (static_cast<double>(book.records.capacity() - held) < expected * 1.05) {
+                book.records.reserve(held + static_cast<std::size_t>(expected * 1.1));
+            }
+        }
+        if (progress) progress(read);
+    };
+}
+
 ReadLogResult recordsOnly(RecordBook& book, LogSource& source, const DateTime& readStart, const DateTime& readEnd,
                           const ProgressFn& progress, const std::atomic<bool>* stop) {
     ReadLogResult result;
@@ -28,7 +47,7 @@ ReadLogResult recordsOnly(RecordBook& book, LogSource& source, const DateTime& r
     const TextPool::Use bookTexts(book.texts);
     try {
         readLogLines(source, readStart, readEnd, [&book](RecordPtr record) { book.addRecord(std::move(record)); },
-                     progress, stop, result.counts);
+                     makingRoom(book, progress), stop, result.counts);
     } catch (const std::runtime_error& e) {
         result.error = e.what();
     }

@@ -213,5 +213,22 @@ TEST_F(ReadLogTest, FinishReadSortsAndFilters) {
     EXPECT_EQ(book->filteredRecords, book->records);
 }
 
+
+// The list of records grows to what the log holds as the read finds out how
+// many hits a byte of it holds, instead of doubling past it. A book appended
+// to keeps the same: room for what it held and what the log adds.
+TEST_F(ReadLogTest, TheRecordListEndsWithLittleMoreRoomThanItsRecords) {
+    std::size_t expected = 0;
+    for (const int hits : {20000, 35000}) {
+        const std::string path = folder.writeFile("big" + std::to_string(hits) + ".log", manyHits(hits));
+        const ReadLogResult result = readLog(*book, path, {}, {});
+        ASSERT_TRUE(result.error.empty());
+        expected += static_cast<std::size_t>(hits);
+        const std::size_t records = book->records.size();
+        ASSERT_EQ(records, expected);
+        EXPECT_LE(book->records.capacity(), records + records / 5) << "after a read of " << hits << " hits";
+    }
+}
+
 }  // namespace
 }  // namespace trawlex
