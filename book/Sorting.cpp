@@ -6,7 +6,6 @@
 #include <iterator>
 #include <vector>
 
-#include "book/FileNameOrder.h"
 #include "book/RecordBook.h"
 
 namespace trawlex {
@@ -95,8 +94,7 @@ bool recordLess(const Record& a, const Record& b) {
 }
 
 void RecordBook::sortRecords() {
-    const FileNameOrder order(records, 0);
-    const auto less = [&order](const RecordPtr& a, const RecordPtr& b) { return order.less(*a, *b); };
+    const auto less = [](const RecordPtr& a, const RecordPtr& b) { return recordLess(*a, *b); };
     if (!std::is_sorted(records.begin(), records.end(), less)) sortByDate(records, less);
 }
 
