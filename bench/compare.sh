@@ -61,11 +61,14 @@ cat "$log" >/dev/null
 
 # timeRun NAME COMMAND...: runs the command $runs times; sets best_seconds
 # (the fastest run) and peak_kb (the largest resident size of any run).
+# When $before_each_run names a command, it runs before each run, untimed.
+before_each_run=""
 timeRun() {
     local name=$1; shift
     best_seconds="" peak_kb=0
     local i seconds kb
     for ((i = 1; i <= runs; i++)); do
+        if [ -n "$before_each_run" ]; then $before_each_run; fi
         if ! /usr/bin/time -f '%e %M' -o "$work/time" "$@" >"$work/$name.out" 2>"$work/$name.err"; then
             echo "compare.sh: $name failed:" >&2
             tail -n 5 "$work/$name.err" >&2
@@ -96,10 +99,13 @@ hits=$(echo "$trawlex_summary" | sed -n 's/^Read [0-9,]* logs\{0,1\}: \([0-9,]*\
 timeRun open "$cli" show "$work/out.twx" --view "File Summary"
 seconds_of[open]=$best_seconds memory_of[open]=$peak_kb
 
-# Each append starts from a fresh copy of the database of the rest of the log.
+# Each append starts from a fresh copy of the database of the rest of the
+# log; the copying is not timed.
 "$cli" read "$work/base.log" --db "$work/base.twx" 2>/dev/null
-timeRun append bash -c 'cp "$1/base.twx" "$1/appended.twx" && "$2" read --append "$1/append.log" --db "$1/appended.twx"' \
-    append "$work" "$cli"
+freshCopy() { cp "$work/base.twx" "$work/appended.twx"; }
+before_each_run=freshCopy
+timeRun append "$cli" read --append "$work/append.log" --db "$work/appended.twx"
+before_each_run=""
 seconds_of[append]=$best_seconds memory_of[append]=$peak_kb
 
 have_webalizer=no
