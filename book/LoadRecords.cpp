@@ -21,7 +21,7 @@ namespace {
 constexpr unsigned MaxLoadThreads = 8;
 // Bytes of records in memory at once: tens of thousands of records, a small
 // part of a large file.
-constexpr std::size_t BatchBytes = std::size_t{4} << 20;
+constexpr std::size_t BatchBytes = std::size_t{2} << 20;
 // Records a thread decodes at a time, a block of records each.
 constexpr std::size_t PieceRecords = 4096;
 
@@ -115,7 +115,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t MaxWaiting = 32;
+    static constexpr std::size_t MaxWaiting = 8;
 
     std::mutex lock;
     std::condition_variable piecesWaiting;
@@ -145,6 +145,33 @@ private:
     std::size_t firstRecord = 0;
 };
 
+// The copies of batches that pieces decode from, each given back for the next
+// batch once its last piece is decoded: a load that made and freed a buffer
+// per batch would leave the freed megabytes with the allocator.
+class BatchBuffers {
+public:
+    std::shared_ptr<const std::string> copyOf(std::string_view bytes) {
+        std::unique_ptr<std::string> buffer = takeSpare();
+        buffer->assign(bytes);
+        return std::shared_ptr<const std::string>(buffer.release(), [this](const std::string* used) {
+            const std::lock_guard<std::mutex> locked(lock);
+            spare.emplace_back(const_cast<std::string*>(used));
+        });
+    }
+
+private:
+    std::unique_ptr<std::string> takeSpare() {
+        const std::lock_guard<std::mutex> locked(lock);
+        if (spare.empty()) return std::make_unique<std::string>();
+        std::unique_ptr<std::string> buffer = std::move(spare.back());
+        spare.pop_back();
+        return buffer;
+    }
+
+    std::mutex lock;
+    std::vector<std::unique_ptr<std::string>> spare;
+};
+
 // One load's record decoding on several threads: this thread reads the file
 // a batch at a time, finds the ends of its records and queues pieces of them;
 // helper threads (and this one, once the file is read) decode the pieces.
@@ -168,7 +195,10 @@ public:
     }
 
 private:
+    // Room for every helper first, so that only the making of a thread can
+    // fail once one is running (a running helper must be joined).
     void startHelpers(unsigned wanted) {
+        helpers.reserve(wanted);
         try {
             while (helpers.size() < wanted) helpers.emplace_back([this] { decodeQueued(); });
         } catch (const std::system_error&) {
@@ -191,7 +221,7 @@ private:
             }
             // A copy of the batch's bytes: the reader's window is refilled
             // while the pieces are still being decoded.
-            const auto batch = std::make_shared<const std::string>(bytes.substr(0, used));
+            const auto batch = buffers.copyOf(bytes.substr(0, used));
             for (Piece& piece : pieces) piece.batch = batch;
             readUpTo = pieces.back().first + pieces.back().count;
             queue.push(pieces);
@@ -241,6 +271,7 @@ private:
     std::vector<RecordPtr>& records;
     const std::size_t base;
     const RecordCheck& check;
+    BatchBuffers buffers;  // outlives the queue's pieces
     PieceQueue queue;
     FirstFailure failures;
     std::vector<std::thread> helpers;
