@@ -17,11 +17,13 @@ void saveBook(const RecordBook& book, const std::string& path) {
     file.commit();
 }
 
-void loadBook(RecordBook& book, const std::string& path) {
+void loadBook(RecordBook& book, const std::string& path) { loadBook(book, path, AfterLoad::Analyse); }
+
+void loadBook(RecordBook& book, const std::string& path, AfterLoad after) {
     ArchiveFile file(path);
     ArchiveReader in(file);
     try {
-        book.load(in);
+        book.load(in, after);
     } catch (const ArchiveError& error) {
         throw ArchiveError(path + ": " + error.what());
     }

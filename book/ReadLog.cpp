@@ -87,9 +87,13 @@ ReadLogResult readLogRecords(RecordBook& book, LogSource& source, const DateTime
     return recordsOnly(book, source, readStart, readEnd, progress, stop);
 }
 
-void finishRead(RecordBook& book) {
+void orderAfterRead(RecordBook& book) {
     book.sortValueLists();
     book.sortRecords();
+}
+
+void finishRead(RecordBook& book) {
+    orderAfterRead(book);
     book.applyFilter();
 }
 

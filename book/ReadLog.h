@@ -26,7 +26,8 @@ struct ReadLogResult {
 };
 
 // Reads into the book, then processVisits. The caller then runs
-// sortValueLists, sortRecords and applyFilter (finishRead does all three).
+// sortValueLists, sortRecords and applyFilter (finishRead does all three;
+// orderAfterRead the first two, for a book that is saved and not shown).
 ReadLogResult readLog(RecordBook& book, const std::string& path, const DateTime& readStart,
                       const DateTime& readEnd, const ProgressFn& progress = {},
                       const std::atomic<bool>* stop = nullptr);
@@ -40,5 +41,6 @@ ReadLogResult readLogRecords(RecordBook& book, LogSource& source, const DateTime
                              const DateTime& readEnd, const ProgressFn& progress = {},
                              const std::atomic<bool>* stop = nullptr);
 void finishRead(RecordBook& book);
+void orderAfterRead(RecordBook& book);
 
 }  // namespace trawlex

@@ -94,6 +94,7 @@ void RecordBook::clearContents() {
     release(partialDomainIds);
     release(fullDomainIds);
     for (IdPresence& presence : idPresence) presence.clear();
+    recordsWithoutVisits = 0;
     // The old records' texts go with the last of those records.
     texts = std::make_shared<TextPool>();
     // The focus pointed into the records just released.
@@ -117,11 +118,16 @@ void RecordBook::applyFilter() {
     // The copy is prepared here, so a set edited without prepare still works.
     Filter filter = activeFilter();
     filter.prepare();
-    // Room for every record at once: growing a list of a million by doubling
-    // leaves the room of all the smaller ones behind in the heap.
-    filteredRecords.reserve(records.size());
-    for (const RecordPtr& record : records) {
-        if (filter.passes(*record)) filteredRecords.push_back(record);
+    if (filter.all) {
+        // A set that takes every hit (as "General" is made) needs no test of each.
+        filteredRecords.assign(records.begin(), records.end());
+    } else {
+        // Room for every record at once: growing a list of a million by doubling
+        // leaves the room of all the smaller ones behind in the heap.
+        filteredRecords.reserve(records.size());
+        for (const RecordPtr& record : records) {
+            if (filter.passes(*record)) filteredRecords.push_back(record);
+        }
     }
     if (filteredRecords.size() < filteredRecords.capacity() / 2) filteredRecords.shrink_to_fit();
     buildRows();

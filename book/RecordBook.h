@@ -18,6 +18,12 @@
 
 namespace trawlex {
 
+// What a load does once the file is in: work out the visits and the filter
+// (Analyse), or leave both to the end of a read that follows straight away
+// (ReadFollows), which works them out over the loaded and the read records at
+// once with the same result.
+enum class AfterLoad { Analyse, ReadFollows };
+
 class RecordBook : public Archivable {
 public:
     // Reads the search engines, copies the domain level, creates "General" and
@@ -49,8 +55,11 @@ public:
     void clearContents();
 
     // Visits (page hits of one address no more than 1800 s apart), from the
-    // given start; a null date means from the first record.
+    // given start; a null date means from the first record. Records held
+    // before it keep the visits worked out for them, except the first
+    // recordsWithoutVisits, which a load left to this pass.
     void processVisits(const DateTime& start);
+    std::size_t recordsWithoutVisits = 0;
 
     void applyFilter();
     void selectView(ViewType type, const std::string& name);
@@ -86,7 +95,8 @@ public:
     // changes anything: a bad file throws ArchiveError and leaves this book and
     // the string tables as they were.
     void store(ArchiveWriter& out) const override;
-    void load(ArchiveReader& in) override;
+    void load(ArchiveReader& in) override { load(in, AfterLoad::Analyse); }
+    void load(ArchiveReader& in, AfterLoad after);
 
 private:
     // Shadows fileIds, domainIds, partialDomainIds and fullDomainIds.
@@ -97,6 +107,10 @@ private:
 extern RecordBook* currentBook;
 
 bool recordLess(const Record& a, const Record& b);
+// The records from `from` on sorted by date as sortRecords sorts a whole book
+// out of order (by recordLess; records it holds equal end up in the order the
+// sort gives them, which depends on where they stood).
+void sortRecordsFrom(std::vector<RecordPtr>& records, std::size_t from);
 // By the current view's sort order and reverse flag.
 bool rowLess(const ViewRecord& a, const ViewRecord& b);
 // By compareGroup over the current view's columns.

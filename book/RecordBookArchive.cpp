@@ -422,7 +422,7 @@ void keepCurrentViewValid(RecordBook& book) {
     book.currentView = list.empty() ? nullptr : list.front();
 }
 
-void commitBook(RecordBook& book, StagedBook& s) {
+void commitBook(RecordBook& book, StagedBook& s, AfterLoad after) {
     loadExtensionLists();
     book.clearContents();
     book.temporaryFilter.reset();
@@ -451,6 +451,10 @@ void commitBook(RecordBook& book, StagedBook& s) {
         book.sortValueLists();
     }
     keepCurrentViewValid(book);
+    if (after == AfterLoad::ReadFollows) {
+        book.recordsWithoutVisits = book.records.size();
+        return;
+    }
     book.processVisits(DateTime{});
     book.applyFilter();
 }
@@ -511,13 +515,13 @@ void RecordBook::store(ArchiveWriter& out) const {
 // The loaded records' texts go into a pool of their own, so that a file
 // refused half-way leaves nothing in this book's pool, and the texts of the
 // contents this load replaces go with the last of those records.
-void RecordBook::load(ArchiveReader& in) {
+void RecordBook::load(ArchiveReader& in, AfterLoad after) {
     StagedBook staged;
     {
         const TextPool::Use loadedTexts(staged.texts);
         readBook(in, *this, staged);
     }
-    commitBook(*this, staged);
+    commitBook(*this, staged, after);
 }
 
 }  // namespace trawlex

@@ -65,18 +65,31 @@ void sortMostlyOrdered(Iter first, Iter last, Less less) {
 // counting sort keeps each bucket in log order), and each bucket is sorted on
 // its own. A line with an unreadable or odd date then lands in its own bucket
 // instead of spoiling the near order of all the others.
-template <class Less>
-void sortByDate(std::vector<RecordPtr>& records, Less less) {
+template <class Iter, class Less>
+void sortByDate(Iter first, Iter last, Less less) {
     std::vector<uint32_t> starts(std::size_t{1} << 16 | 1, 0);
-    for (const RecordPtr& r : records) ++starts[std::size_t{r->dateTime.date.value} + 1];
+    for (Iter r = first; r != last; ++r) ++starts[std::size_t{(*r)->dateTime.date.value} + 1];
     for (std::size_t d = 1; d < starts.size(); ++d) starts[d] += starts[d - 1];
-    std::vector<RecordPtr> dealt(records.size());
+    std::vector<RecordPtr> dealt(static_cast<std::size_t>(last - first));
     std::vector<uint32_t> next(starts.begin(), starts.end() - 1);
-    for (RecordPtr& r : records) dealt[next[r->dateTime.date.value]++] = std::move(r);
-    records.swap(dealt);
+    for (Iter r = first; r != last; ++r) dealt[next[(*r)->dateTime.date.value]++] = std::move(*r);
+    std::move(dealt.begin(), dealt.end(), first);
     for (std::size_t d = 0; d + 1 < starts.size(); ++d) {
-        if (starts[d + 1] - starts[d] > 1) sortMostlyOrdered(records.begin() + starts[d], records.begin() + starts[d + 1], less);
+        if (starts[d + 1] - starts[d] > 1) sortMostlyOrdered(first + starts[d], first + starts[d + 1], less);
     }
+}
+
+// Where sorting must begin so that the result is the whole sort's. Records
+// in order at the front whose dates lie below every date after them are
+// alone in their date buckets, which the sort leaves as they are; the rest
+// (after an append: the last day held and the hits read) are sorted.
+template <class Iter, class Less>
+Iter firstToSort(Iter first, Iter last, Less less) {
+    const Iter disorder = std::is_sorted_until(first, last, less);
+    if (disorder == last) return last;
+    uint16_t lowest = (*disorder)->dateTime.date.value;
+    for (Iter r = disorder; r != last; ++r) lowest = std::min(lowest, (*r)->dateTime.date.value);
+    return std::partition_point(first, disorder, [lowest](const RecordPtr& r) { return r->dateTime.date.value < lowest; });
 }
 
 const ViewDetails* comparatorView() {
@@ -93,9 +106,15 @@ bool recordLess(const Record& a, const Record& b) {
     return a.fileName() < b.fileName();
 }
 
+void sortRecordsFrom(std::vector<RecordPtr>& records, std::size_t from) {
+    const auto less = [](const RecordPtr& a, const RecordPtr& b) { return recordLess(*a, *b); };
+    sortByDate(records.begin() + static_cast<std::ptrdiff_t>(from), records.end(), less);
+}
+
 void RecordBook::sortRecords() {
     const auto less = [](const RecordPtr& a, const RecordPtr& b) { return recordLess(*a, *b); };
-    if (!std::is_sorted(records.begin(), records.end(), less)) sortByDate(records, less);
+    const auto from = firstToSort(records.begin(), records.end(), less);
+    if (from != records.end()) sortByDate(from, records.end(), less);
 }
 
 bool rowLess(const ViewRecord& a, const ViewRecord& b) {

@@ -3,6 +3,7 @@
 // visitEntry and visitExit links.
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "book/RecordBook.h"
@@ -84,26 +85,37 @@ void group(AddressTable& table, Record& record) {
     state.lastPage = &record;
 }
 
+// Every visit still open ends at its address's last page hit (a later pass
+// over later hits may carry it on).
+void closeOpenVisits(AddressTable& table) {
+    for (auto& [address, state] : table) entryOf(*state.lastPage)->visitExit = state.lastPage;
+}
+
 }  // namespace
 
 void RecordBook::processVisits(const DateTime& start) {
     if (records.empty()) return;
     const DateTime threshold = start.date.isNull() ? records.front()->dateTime : start;
 
+    // Records a load left without visits are grouped whatever their time,
+    // and end as a pass of their own would have left them before the rest
+    // are grouped or replayed.
+    const std::size_t ungrouped = std::exchange(recordsWithoutVisits, 0);
+
     AddressTable table;
     PageFlags pages;
-    for (const RecordPtr& pointer : records) {
-        Record& record = *pointer;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (i == ungrouped && i > 0) closeOpenVisits(table);
+        Record& record = *records[i];
         pages.classify(record);
         if (!record.isPage) continue;
-        if (record.dateTime < threshold) {
+        if (i >= ungrouped && record.dateTime < threshold) {
             replay(table, record);
         } else {
             group(table, record);
         }
     }
-    // Every visit still open ends at its address's last page hit.
-    for (auto& [address, state] : table) entryOf(*state.lastPage)->visitExit = state.lastPage;
+    closeOpenVisits(table);
 }
 
 }  // namespace trawlex

@@ -131,13 +131,15 @@ void checkReplaceable(const std::string& path) {
     }
 }
 
-void loadDatabase(RecordBook& book, const std::string& path) {
+void loadDatabase(RecordBook& book, const std::string& path) { loadDatabase(book, path, AfterLoad::Analyse); }
+
+void loadDatabase(RecordBook& book, const std::string& path, AfterLoad after) {
     checkIsFile(path);
     if (!beginsWithVersion(path)) {
         throw fileError(path, "not a database file (it does not begin with a version number)");
     }
     try {
-        loadBook(book, path);
+        loadBook(book, path, after);
     } catch (const ArchiveError& error) {
         throw fileError(path, "damaged database file: " + withoutPath(error.what(), path));
     } catch (const std::runtime_error& error) {
@@ -177,7 +179,8 @@ void checkLogsReadable(const std::vector<std::string>& paths) {
     }
 }
 
-LogReadTotals readLogs(RecordBook& book, const std::vector<std::string>& paths, const ReadRange& range) {
+LogReadTotals readLogs(RecordBook& book, const std::vector<std::string>& paths, const ReadRange& range,
+                       ReadFor purpose) {
     LogReadTotals totals;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         readOneLog(book, paths[i], range, totals);
@@ -189,7 +192,11 @@ LogReadTotals readLogs(RecordBook& book, const std::vector<std::string>& paths, 
     }
     ProgressBar status(ProgressBar::terminalWanted());
     status.message("Sorting " + groupThousands(static_cast<unsigned long long>(book.records.size())) + " records...");
-    finishRead(book);
+    if (purpose == ReadFor::Showing) {
+        finishRead(book);
+    } else {
+        orderAfterRead(book);
+    }
     return totals;
 }
 
@@ -199,7 +206,7 @@ void fillBookFromInput(RecordBook& book, const std::string& input) {
         return;
     }
     checkLogsReadable({input});
-    const LogReadTotals totals = readLogs(book, {input}, ReadRange{});
+    const LogReadTotals totals = readLogs(book, {input}, ReadRange{}, ReadFor::Showing);
     if (totals.refusedValues > 0) {
         printError(displayName(input) + ": " + groupThousands(static_cast<unsigned long long>(totals.refusedValues)) +
                    " values could not be kept (string table full)");

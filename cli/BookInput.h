@@ -10,6 +10,7 @@
 
 namespace trawlex {
 class RecordBook;
+enum class AfterLoad;
 }
 
 namespace trawlex::cli {
@@ -30,8 +31,10 @@ bool looksLikeDatabase(const std::string& path);
 void checkReplaceable(const std::string& path);
 
 // Loads the file into the book; throws CliError (exit 2) naming the file when
-// it is missing, unreadable or damaged.
+// it is missing, unreadable or damaged. A load that a read follows leaves the
+// visits and the filter to the read (AfterLoad::ReadFollows).
 void loadDatabase(RecordBook& book, const std::string& path);
+void loadDatabase(RecordBook& book, const std::string& path, AfterLoad after);
 
 // Writes the book to the file atomically (a new file renamed into place), with
 // a status line while standard error is a terminal. Throws CliError (exit 2)
@@ -49,11 +52,16 @@ struct LogReadTotals {
     std::size_t refusedValues = 0;
 };
 
-// Reads every log in order into the book, then sorts and re-filters it once.
-// A progress bar is drawn while standard error is a terminal. Throws CliError
-// when a log cannot be opened, fails part-way, or has lines but not one
-// access-log line among them ("no access-log lines").
-LogReadTotals readLogs(RecordBook& book, const std::vector<std::string>& paths, const ReadRange& range);
+// What the book is read for: to be saved and left (its records and value
+// lists in order are all a file needs), or to be shown (filtered as well).
+enum class ReadFor { Saving, Showing };
+
+// Reads every log in order into the book, then sorts it (and, for showing,
+// re-filters it) once. A progress bar is drawn while standard error is a
+// terminal. Throws CliError when a log cannot be opened, fails part-way, or
+// has lines but not one access-log line among them ("no access-log lines").
+LogReadTotals readLogs(RecordBook& book, const std::vector<std::string>& paths, const ReadRange& range,
+                       ReadFor purpose);
 
 // What the show-like commands take: a database is loaded; anything else is
 // read as one whole log ("-" for standard input), with a warning on standard

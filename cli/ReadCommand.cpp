@@ -84,10 +84,10 @@ void runRead(const ReadArgs& a) {
     RecordBook& book = bookForThisRun();
     std::error_code error;
     if (a.append && std::filesystem::exists(a.database, error)) {
-        loadDatabase(book, a.database);
+        loadDatabase(book, a.database, AfterLoad::ReadFollows);
     }
     const ReadRange range = readRange(typed, a.append ? lastRecordHeld(book) : std::nullopt);
-    const LogReadTotals totals = readLogs(book, a.logs, range);
+    const LogReadTotals totals = readLogs(book, a.logs, range, ReadFor::Saving);
     saveDatabase(book, a.database);
     printStatus(summaryLine(totals, a.database));
 }

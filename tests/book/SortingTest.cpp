@@ -116,6 +116,73 @@ TEST_F(SortingTest, SortsAMultiDayLogWithOddlyDatedLines) {
     EXPECT_EQ(book.records, expected);
 }
 
+// Hits of a day from 10:00, a few per second and file from different
+// addresses: equal under the record order, told apart only by where they stand.
+std::vector<RecordPtr> dayOfHits(int day, int count, int firstSecond, std::mt19937& random) {
+    std::vector<RecordPtr> hits;
+    for (int i = 0; i < count; ++i) {
+        auto r = makeHit({.file = "/f" + std::to_string(random() % 3) + ".htm", .ip = "10.0.0." + std::to_string(i)});
+        r->dateTime.date.set(day, 3, 2024);
+        const int second = firstSecond + i / 4;
+        r->dateTime.time.set(10 + second / 3600, second / 60 % 60, second % 60);
+        hits.push_back(r);
+    }
+    return hits;
+}
+
+struct AppendOrder {
+    const char* name;
+    int firstDay;      // of the hits appended
+    int firstSecond;   // on that day
+    bool strayFarBack;  // one hit of the first day held among them
+    int swaps;          // -1: in no order at all
+};
+
+void PrintTo(const AppendOrder& c, std::ostream* os) { *os << c.name; }
+
+class SortAfterAppendTest : public BookTest, public ::testing::WithParamInterface<AppendOrder> {};
+
+// After an append only the hits read and the last day held are sorted again;
+// the records must still come out exactly as the sort of the whole book puts
+// them, equal ones included.
+TEST_P(SortAfterAppendTest, EndsInTheOrderTheWholeSortGives) {
+    const AppendOrder& c = GetParam();
+    std::mt19937 random(11);
+    std::vector<RecordPtr> held;
+    for (int day = 1; day <= 3; ++day) {
+        for (const RecordPtr& r : dayOfHits(day, 300, 0, random)) held.push_back(r);
+    }
+    sortRecordsFrom(held, 0);
+    std::vector<RecordPtr> appended = dayOfHits(c.firstDay, 200, c.firstSecond, random);
+    for (const RecordPtr& r : dayOfHits(c.firstDay + 1, 100, 0, random)) appended.push_back(r);
+    if (c.strayFarBack) appended[50]->dateTime.date.set(1, 3, 2024);
+    if (c.swaps < 0) {
+        std::shuffle(appended.begin(), appended.end(), random);
+    } else {
+        for (int s = 0; s < c.swaps; ++s) {
+            const std::size_t i = random() % (appended.size() - 1);
+            std::swap(appended[i], appended[i + 1]);
+        }
+    }
+
+    RecordBook book;
+    for (const RecordPtr& r : held) book.addRecord(r);
+    for (const RecordPtr& r : appended) book.addRecord(r);
+    std::vector<RecordPtr> whole = book.records;
+    sortRecordsFrom(whole, 0);
+    book.sortRecords();
+    EXPECT_EQ(book.records, whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Appends, SortAfterAppendTest,
+    ::testing::Values(AppendOrder{"AfterTheLastDayHeld", 4, 0, false, 30},
+                      AppendOrder{"WithinTheLastDayHeld", 3, 40, false, 30},
+                      AppendOrder{"WithinTheLastDayInNoOrder", 3, 40, false, -1},
+                      AppendOrder{"WithAStrayOfTheFirstDay", 3, 40, true, 30},
+                      AppendOrder{"WithAStrayInNoOrder", 3, 40, true, -1}),
+    [](const ::testing::TestParamInfo<AppendOrder>& info) { return std::string(info.param.name); });
+
 // A File Summary over files with these hit counts.
 void fileSummary(RecordBook& book, const std::vector<std::pair<std::string, int>>& files) {
     for (const auto& [file, count] : files) {
