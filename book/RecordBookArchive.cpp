@@ -18,6 +18,7 @@
 
 #include "book/LoadRecords.h"
 #include "book/RecordBook.h"
+#include "book/StoreRecords.h"
 #include "core/IdStringMap.h"
 #include "ingest/ExtensionLists.h"
 #include "ingest/Referrer.h"
@@ -504,7 +505,7 @@ void RecordBook::store(ArchiveWriter& out) const {
     searchStrings.store(out);
 
     out.writeU32(static_cast<uint32_t>(records.size()));
-    for (const auto& record : records) record->store(out);
+    storeRecords(out, records);
 
     writeIdList(out, fileIds);
     writeIdList(out, domainIds);

@@ -55,6 +55,16 @@ void ArchiveWriter::flush() {
     buffer.clear();
 }
 
+// A large block goes to the file straight, without a copy into the buffer.
+void ArchiveWriter::writeBytes(std::string_view bytes) {
+    if (file && bytes.size() >= FlushAt) {
+        flush();
+        file->write(bytes);
+        return;
+    }
+    append(bytes.data(), bytes.size());
+}
+
 void ArchiveWriter::writeU8(uint8_t v) {
     const char byte = static_cast<char>(v);
     append(&byte, 1);

@@ -48,6 +48,8 @@ public:
     // with the no-id value 0xFFFFFFFF written as 65535. An id that a u16
     // cannot hold throws ArchiveError rather than being cut short.
     void writeId(uint32_t id);
+    // Bytes another writer of the same layout encoded, as they are.
+    void writeBytes(std::string_view bytes);
 
     // Ids are written as u32 (the wider layout) instead of u16.
     bool wideIds = false;

@@ -1,0 +1,60 @@
+#include "book/StoreRecords.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <deque>
+#include <future>
+#include <string>
+
+#include "core/UsableCores.h"
+
+namespace trawlex {
+
+namespace {
+
+// Records per piece: enough that starting a thread for it costs next to
+// nothing, few enough that the pieces in flight take little memory.
+constexpr std::size_t PieceRecords = 32768;
+// Encoding threads at most: past this the writing of the bytes is what waits.
+constexpr unsigned MaxEncoders = 4;
+
+unsigned encoders(std::size_t records) {
+    const unsigned cores = usableCores();
+    // On one or two cores the threads would only take turns with the writer.
+    if (cores <= 2 || records < 2 * PieceRecords) return 0;
+    return std::min(cores - 1, MaxEncoders);
+}
+
+std::string encode(const RecordPtr* first, const RecordPtr* last, bool wideIds) {
+    ArchiveWriter piece;
+    piece.wideIds = wideIds;
+    piece.bytes().reserve(static_cast<std::size_t>(last - first) * 96);
+    for (const RecordPtr* r = first; r != last; ++r) (*r)->store(piece);
+    return std::move(piece.bytes());
+}
+
+}  // namespace
+
+void storeRecords(ArchiveWriter& out, const std::vector<RecordPtr>& records) {
+    const unsigned threads = encoders(records.size());
+    if (threads == 0) {
+        for (const RecordPtr& record : records) record->store(out);
+        return;
+    }
+    // The pieces are encoded ahead while the oldest one is written; the
+    // futures keep them in record order.
+    std::deque<std::future<std::string>> ahead;
+    const RecordPtr* const end = records.data() + records.size();
+    for (const RecordPtr* first = records.data(); first != end;) {
+        const RecordPtr* last = first + std::min<std::size_t>(PieceRecords, static_cast<std::size_t>(end - first));
+        ahead.push_back(std::async(std::launch::async, encode, first, last, out.wideIds));
+        first = last;
+        if (ahead.size() >= threads) {
+            out.writeBytes(ahead.front().get());
+            ahead.pop_front();
+        }
+    }
+    for (auto& piece : ahead) out.writeBytes(piece.get());
+}
+
+}  // namespace trawlex
