@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ public:
     std::shared_ptr<TextPool> texts = std::make_shared<TextPool>();
     Record* visitFocus = nullptr;
     bool visitFocusShown = false;
+    // How many rows from the front the caller reads (all unless it says):
+    // where equal rows look alike, sortRows puts only those in order.
+    std::size_t rowsRead = std::numeric_limits<std::size_t>::max();
 
     void addRecord(RecordPtr record);
     void clearContents();

@@ -132,8 +132,30 @@ bool groupLess(const ViewRecord& a, const ViewRecord& b) {
     return view && a.compareGroup(view->columns, b) < 0;
 }
 
+namespace {
+
+// True when the view sorts by every column it shows: rows the sort leaves
+// equal then show alike in every column, so which of them comes first cannot
+// show. Not so in the total summary, whose kilobyte columns compare equal
+// when less than one apart.
+bool equalRowsLookAlike(const RecordBook& book) {
+    const ViewDetails* view = comparatorView();
+    if (!view || book.currentViewType == ViewType::TotalSummary) return false;
+    return std::all_of(view->columns.begin(), view->columns.end(), [view](ColumnId c) {
+        return std::find(view->sortOrder.begin(), view->sortOrder.end(), c) != view->sortOrder.end();
+    });
+}
+
+}  // namespace
+
 void RecordBook::sortRows() {
-    sortMostlyOrdered(rows.begin(), rows.end(), [](const RowPtr& a, const RowPtr& b) { return rowLess(*a, *b); });
+    const auto less = [](const RowPtr& a, const RowPtr& b) { return rowLess(*a, *b); };
+    if (rowsRead < rows.size() && equalRowsLookAlike(*this)) {
+        // The first rows as the whole sort puts them; the rest in no order.
+        std::partial_sort(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(rowsRead), rows.end(), less);
+        return;
+    }
+    sortMostlyOrdered(rows.begin(), rows.end(), less);
 }
 
 void RecordBook::columnClicked(ColumnId column) {

@@ -125,6 +125,8 @@ std::string rowsNote(std::size_t shown, std::size_t all) {
 
 void writeView(std::ostream& out, RecordBook& book, const ReportView& view, std::size_t index,
                const ReportContent& content) {
+    // The table and the chart read no further than the first content.rows rows.
+    book.rowsRead = content.rows;
     book.selectView(view.type, view.name);
     const BookRows rows(book, content.rows);
     out << "<section id=\"view-" << index << "\">\n<h2>" << htmlText(view.name) << "</h2>\n<p class=\"kind\">"

@@ -158,8 +158,11 @@ void runShow(const ShowArgs& a) {
     }
     const std::vector<std::string> sortKeys = splitTrimmedList(a.sortColumns);
 
+    const auto limit = a.limit < 0 ? std::numeric_limits<std::size_t>::max() : static_cast<std::size_t>(a.limit);
     RecordBook& book = bookForThisRun();
     fillBookFromInput(book, a.input);
+    // Only the rows printed need sorting; the totals count every row.
+    book.rowsRead = limit;
     FilterPtr temporary;
     naming(a.input, [&] {
         const auto filterName = givenValue(a.filterOption, a.filter);
@@ -183,7 +186,6 @@ void runShow(const ShowArgs& a) {
     }
     applySortKeys(book, sortKeys, a.reverse);
 
-    const auto limit = a.limit < 0 ? std::numeric_limits<std::size_t>::max() : static_cast<std::size_t>(a.limit);
     writeRows(std::cout, BookRows(book, limit), format, a.totals);
     std::cout.flush();
     if (!std::cout) {

@@ -8,6 +8,7 @@
 
 #include "book/RecordBook.h"
 #include "support/BookFixture.h"
+#include "views/TotalsRow.h"
 #include "views/ViewRecord.h"
 
 namespace trawlex {
@@ -182,6 +183,74 @@ INSTANTIATE_TEST_SUITE_P(
                       AppendOrder{"WithAStrayOfTheFirstDay", 3, 40, true, 30},
                       AppendOrder{"WithAStrayInNoOrder", 3, 40, true, -1}),
     [](const ::testing::TestParamInfo<AppendOrder>& info) { return std::string(info.param.name); });
+
+struct FirstRowsCase {
+    const char* name;
+    ViewType type;
+    std::vector<ColumnId> columns;
+    std::vector<ColumnId> sortOrder;
+    bool reverse;
+};
+
+void PrintTo(const FirstRowsCase& c, std::ostream* os) { *os << c.name; }
+
+class FirstRowsTest : public BookTest, public ::testing::WithParamInterface<FirstRowsCase> {};
+
+// Every shown cell of the first `count` rows, row by row.
+std::vector<std::string> firstRows(const RecordBook& book, std::size_t count) {
+    std::vector<std::string> cells;
+    for (std::size_t i = 0; i < std::min(count, book.rows.size()); ++i) {
+        for (ColumnId c : book.currentView->columns) cells.push_back(book.rows[i]->columnText(c));
+    }
+    return cells;
+}
+
+// A caller that reads only the first rows gets those of the whole sort, in
+// its order, whether or not the view sorts by every column it shows; the
+// totals still count every row.
+TEST_P(FirstRowsTest, AreTheFirstRowsOfTheWholeSort) {
+    const FirstRowsCase& c = GetParam();
+    RecordBook book;
+    std::vector<Hit> hits;
+    for (int i = 0; i < 300; ++i) {
+        hits.push_back({.when = "2024-03-01 10:0" + std::to_string(i % 3) + ":00",
+                        .file = "/f" + std::to_string(i * i % 37) + ".htm",
+                        .ip = "10.0.0." + std::to_string(i % 250),
+                        .bytes = 100 * (i * 7 % 5)});
+    }
+    addHits(book, hits);
+    book.selectView(c.type, book.viewsByType[static_cast<int>(c.type)].front()->name);
+    book.currentView->columns = c.columns;
+    book.currentView->sortOrder = c.sortOrder;
+    book.currentView->reverse = c.reverse;
+    book.buildRows();
+    const std::size_t all = book.rows.size();
+    ASSERT_GT(all, 10u);
+    const std::vector<std::string> whole = firstRows(book, all);
+    const std::vector<std::string> totals = totalsRow(book.rows, c.columns);
+    for (std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{13}, all - 1, all + 5}) {
+        book.rowsRead = count;
+        book.buildRows();
+        ASSERT_EQ(book.rows.size(), all);
+        const std::vector<std::string> first = firstRows(book, count);
+        EXPECT_EQ(first, std::vector<std::string>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(first.size())))
+            << count << " rows";
+        EXPECT_EQ(first.size(), std::min(count, all) * c.columns.size());
+        EXPECT_EQ(totalsRow(book.rows, c.columns), totals) << count << " rows";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, FirstRowsTest,
+    ::testing::Values(
+        FirstRowsCase{"RecordsByBytesThenFile", ViewType::Record, {C::File, C::Bytes}, {C::Bytes, C::File}, false},
+        FirstRowsCase{"RecordsReversed", ViewType::Record, {C::Date, C::File, C::Bytes}, {C::File, C::Bytes, C::Date}, true},
+        // Equal rows differ in the address, which the sort leaves out.
+        FirstRowsCase{"RecordsSortedByPartOfTheirColumns", ViewType::Record, {C::File, C::IpAddress}, {C::File}, false},
+        FirstRowsCase{"FileSummary", ViewType::Summary, {C::File, C::Hits, C::Order, C::Bytes},
+                      {C::Order, C::File, C::Hits, C::Bytes}, false},
+        FirstRowsCase{"SummaryByHitsOnly", ViewType::Summary, {C::File, C::Hits, C::Order}, {C::Hits}, false}),
+    [](const ::testing::TestParamInfo<FirstRowsCase>& info) { return std::string(info.param.name); });
 
 // A File Summary over files with these hit counts.
 void fileSummary(RecordBook& book, const std::vector<std::pair<std::string, int>>& files) {
