@@ -119,10 +119,13 @@ TEST_F(SortingTest, SortsAMultiDayLogWithOddlyDatedLines) {
 
 // Hits of a day from 10:00, a few per second and file from different
 // addresses: equal under the record order, told apart only by where they stand.
+// The names differ in case, by a prefix and above ASCII; some hits have none.
 std::vector<RecordPtr> dayOfHits(int day, int count, int firstSecond, std::mt19937& random) {
+    const char* const names[] = {"/a.htm", "/B.htm", "/a", "/\xe9.htm", "/z.htm"};
     std::vector<RecordPtr> hits;
     for (int i = 0; i < count; ++i) {
-        auto r = makeHit({.file = "/f" + std::to_string(random() % 3) + ".htm", .ip = "10.0.0." + std::to_string(i)});
+        auto r = makeHit({.file = names[random() % 5], .ip = "10.0.0." + std::to_string(i)});
+        if (i % 37 == 0) r->fileId = IdStringMap::NoId;
         r->dateTime.date.set(day, 3, 2024);
         const int second = firstSecond + i / 4;
         r->dateTime.time.set(10 + second / 3600, second / 60 % 60, second % 60);
