@@ -114,6 +114,11 @@ const Filter& RecordBook::activeFilter() const {
 }
 
 void RecordBook::applyFilter() {
+    filterRecords();
+    buildRows();
+}
+
+void RecordBook::filterRecords() {
     filteredRecords.clear();
     // The copy is prepared here, so a set edited without prepare still works.
     Filter filter = activeFilter();
@@ -130,7 +135,6 @@ void RecordBook::applyFilter() {
         }
     }
     if (filteredRecords.size() < filteredRecords.capacity() / 2) filteredRecords.shrink_to_fit();
-    buildRows();
 }
 
 void RecordBook::buildRows() {

@@ -19,11 +19,13 @@
 
 namespace trawlex {
 
-// What a load does once the file is in: work out the visits and the filter
-// (Analyse), or leave both to the end of a read that follows straight away
-// (ReadFollows), which works them out over the loaded and the read records at
-// once with the same result.
-enum class AfterLoad { Analyse, ReadFollows };
+// What a load does once the file is in: work out the visits, the filter and
+// the current view's rows (Analyse); the same without the rows, for a caller
+// that chooses the view next (ViewFollows); or leave the visits and the
+// filter to the end of a read that follows straight away (ReadFollows), which
+// works them out over the loaded and the read records at once with the same
+// result.
+enum class AfterLoad { Analyse, ViewFollows, ReadFollows };
 
 class RecordBook : public Archivable {
 public:
@@ -65,7 +67,10 @@ public:
     void processVisits(const DateTime& start);
     std::size_t recordsWithoutVisits = 0;
 
+    // filterRecords, then buildRows.
     void applyFilter();
+    // filteredRecords from the active filter, leaving the rows as they are.
+    void filterRecords();
     void selectView(ViewType type, const std::string& name);
     static ViewPtr findView(const std::vector<ViewPtr>& list, const std::string& name);
     int selectFilter(const std::string& name);

@@ -457,7 +457,11 @@ void commitBook(RecordBook& book, StagedBook& s, AfterLoad after) {
         return;
     }
     book.processVisits(DateTime{});
-    book.applyFilter();
+    if (after == AfterLoad::ViewFollows) {
+        book.filterRecords();
+    } else {
+        book.applyFilter();
+    }
 }
 
 // ---- writing ----

@@ -201,8 +201,12 @@ LogReadTotals readLogs(RecordBook& book, const std::vector<std::string>& paths, 
 }
 
 void fillBookFromInput(RecordBook& book, const std::string& input) {
+    fillBookFromInput(book, input, AfterLoad::Analyse);
+}
+
+void fillBookFromInput(RecordBook& book, const std::string& input, AfterLoad after) {
     if (looksLikeDatabase(input)) {
-        loadDatabase(book, input);
+        loadDatabase(book, input, after);
         return;
     }
     checkLogsReadable({input});

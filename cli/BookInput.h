@@ -65,7 +65,9 @@ LogReadTotals readLogs(RecordBook& book, const std::vector<std::string>& paths, 
 
 // What the show-like commands take: a database is loaded; anything else is
 // read as one whole log ("-" for standard input), with a warning on standard
-// error when values could not be kept. Throws CliError.
+// error when values could not be kept. Throws CliError. A database loaded
+// for a caller that chooses the view next is loaded with AfterLoad::ViewFollows.
 void fillBookFromInput(RecordBook& book, const std::string& input);
+void fillBookFromInput(RecordBook& book, const std::string& input, AfterLoad after);
 
 }  // namespace trawlex::cli

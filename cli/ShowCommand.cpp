@@ -160,7 +160,8 @@ void runShow(const ShowArgs& a) {
 
     const auto limit = a.limit < 0 ? std::numeric_limits<std::size_t>::max() : static_cast<std::size_t>(a.limit);
     RecordBook& book = bookForThisRun();
-    fillBookFromInput(book, a.input);
+    // Every way on chooses a view, which builds the rows.
+    fillBookFromInput(book, a.input, AfterLoad::ViewFollows);
     // Only the rows printed need sorting; the totals count every row.
     book.rowsRead = limit;
     FilterPtr temporary;
