@@ -41,7 +41,9 @@ ReadLogOutcome runReadLogCommand(RecordBook& book, ReadLogPrompts& prompts) {
         if (!result.error.empty()) messages().tell(result.error);
         outcome = result.counts.stopped ? ReadLogOutcome::Stopped : ReadLogOutcome::Finished;
     }
-    finishRead(book);
+    // The caller shows the current view again, which builds its rows.
+    orderAfterRead(book);
+    book.filterRecords();
     return outcome;
 }
 

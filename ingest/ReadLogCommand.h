@@ -34,8 +34,8 @@ enum class ReadLogOutcome {
 extern const char* const AppendOrOverwriteQuestion;
 
 // Runs the command on the book. Unless cancelled, the book's value lists,
-// records and rows are brought up to date afterwards (finishRead), and the
-// caller shows the current view again.
+// records and filtered records are brought up to date afterwards, and the
+// caller shows the current view again, which builds its rows.
 ReadLogOutcome runReadLogCommand(RecordBook& book, ReadLogPrompts& prompts);
 
 }  // namespace trawlex

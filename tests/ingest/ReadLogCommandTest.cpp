@@ -114,7 +114,8 @@ TEST_F(ReadLogCommandTest, AnEmptyDatabaseIsReadWithoutTheQuestionAndWithoutTheB
     EXPECT_EQ(runReadLogCommand(*book, prompts), ReadLogOutcome::Finished);
     EXPECT_TRUE(prompts.noLastRecordGiven);
     EXPECT_EQ(files(), (std::vector<std::string>{"/a.htm", "/logo.gif"}));
-    EXPECT_FALSE(book->rows.empty()) << "the current view's rows are built again";
+    EXPECT_EQ(book->filteredRecords, book->records) << "filtered again";
+    EXPECT_TRUE(book->rows.empty()) << "left to the showing of the view that follows";
     EXPECT_EQ(book->records[0]->visitEntry, book->records[0].get());
 }
 
@@ -189,7 +190,7 @@ TEST_F(ReadLogCommandTest, AStoppedReadKeepsWhatWasReadWithItsVisits) {
     ASSERT_GT(book->records.size(), 0u);
     EXPECT_LT(book->records.size(), 20000u);
     for (const RecordPtr& r : book->records) ASSERT_NE(r->visitEntry, nullptr) << r->fileName();
-    EXPECT_FALSE(book->rows.empty());
+    EXPECT_EQ(book->filteredRecords, book->records);
 }
 
 // A compressed log cut short: what was read stays, and the user is told the
