@@ -1,10 +1,14 @@
 #include "book/LoadRecords.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -47,10 +51,17 @@ void loadOneByOne(ArchiveReader& in, uint32_t count, const std::shared_ptr<TextP
     }
 }
 
+// The bytes of one batch, in memory mapped for the load alone.
+struct Batch {
+    char* bytes = nullptr;
+    std::size_t length = 0;
+    std::string_view view() const { return {bytes, length}; }
+};
+
 // Whole records of one batch: bytes [begin, end) of it, records [first,
 // first + count) of the load.
 struct Piece {
-    std::shared_ptr<const std::string> batch;
+    std::shared_ptr<const Batch> batch;
     std::size_t begin = 0;
     std::size_t end = 0;
     std::size_t first = 0;
@@ -146,30 +157,51 @@ private:
 };
 
 // The copies of batches that pieces decode from, each given back for the next
-// batch once its last piece is decoded: a load that made and freed a buffer
-// per batch would leave the freed megabytes with the allocator.
+// batch once its last piece is decoded, and all given back to the system when
+// the load ends: buffers from the allocator stayed with it once freed, and a
+// threaded load then peaked above a one-thread one.
 class BatchBuffers {
 public:
-    std::shared_ptr<const std::string> copyOf(std::string_view bytes) {
-        std::unique_ptr<std::string> buffer = takeSpare();
-        buffer->assign(bytes);
-        return std::shared_ptr<const std::string>(buffer.release(), [this](const std::string* used) {
-            const std::lock_guard<std::mutex> locked(lock);
-            spare.emplace_back(const_cast<std::string*>(used));
+    BatchBuffers() = default;
+    BatchBuffers(const BatchBuffers&) = delete;
+    BatchBuffers& operator=(const BatchBuffers&) = delete;
+    ~BatchBuffers() {
+        for (char* buffer : spare) ::munmap(buffer, BatchBytes);
+    }
+
+    // `bytes` holds at most BatchBytes.
+    std::shared_ptr<const Batch> copyOf(std::string_view bytes) {
+        auto batch = std::make_unique<Batch>();
+        batch->bytes = takeSpare();
+        batch->length = bytes.size();
+        std::memcpy(batch->bytes, bytes.data(), bytes.size());
+        return std::shared_ptr<const Batch>(batch.release(), [this](const Batch* done) {
+            {
+                const std::lock_guard<std::mutex> locked(lock);
+                spare.push_back(done->bytes);
+            }
+            delete done;
         });
     }
 
 private:
-    std::unique_ptr<std::string> takeSpare() {
-        const std::lock_guard<std::mutex> locked(lock);
-        if (spare.empty()) return std::make_unique<std::string>();
-        std::unique_ptr<std::string> buffer = std::move(spare.back());
-        spare.pop_back();
-        return buffer;
+    char* takeSpare() {
+        {
+            const std::lock_guard<std::mutex> locked(lock);
+            if (!spare.empty()) {
+                char* buffer = spare.back();
+                spare.pop_back();
+                return buffer;
+            }
+            spare.reserve(spare.size() + 1);  // so that giving it back cannot fail
+        }
+        void* mapped = ::mmap(nullptr, BatchBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED) throw std::bad_alloc();
+        return static_cast<char*>(mapped);
     }
 
     std::mutex lock;
-    std::vector<std::unique_ptr<std::string>> spare;
+    std::vector<char*> spare;
 };
 
 // One load's record decoding on several threads: this thread reads the file
@@ -210,7 +242,7 @@ private:
         std::vector<Piece> pieces;
         ConcurrentInterner interner(*texts);
         while (readUpTo < count) {
-            const std::string_view bytes = in.buffered(BatchBytes);
+            const std::string_view bytes = in.buffered(BatchBytes).substr(0, BatchBytes);
             const std::size_t used = cutPieces(bytes, in, count - readUpTo, readUpTo, pieces);
             if (pieces.empty()) {
                 // The next record is longer than a batch, cut short or damaged:
@@ -254,7 +286,7 @@ private:
     }
 
     void decode(const Piece& piece, ConcurrentInterner& interner) {
-        ArchiveReader part(std::string_view(*piece.batch).substr(piece.begin, piece.end - piece.begin));
+        ArchiveReader part(piece.batch->view().substr(piece.begin, piece.end - piece.begin));
         part.fileVersion = in.fileVersion;
         part.wideIds = in.wideIds;
         RecordBlocks blocks(piece.count, texts);
@@ -282,7 +314,8 @@ private:
 
 void loadRecords(ArchiveReader& in, uint32_t count, const std::shared_ptr<TextPool>& texts,
                  std::vector<RecordPtr>& records, const RecordCheck& check) {
-    const unsigned threads = loadThreads();
+    // A few pieces' worth of records decode faster than threads start.
+    const unsigned threads = count < 4 * PieceRecords ? 1 : loadThreads();
     if (threads <= 1) {
         records.reserve(records.size() + count);
         loadOneByOne(in, count, texts, records, check);

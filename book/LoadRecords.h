@@ -29,7 +29,8 @@ void loadRecords(ArchiveReader& in, uint32_t count, const std::shared_ptr<TextPo
                  std::vector<RecordPtr>& records, const RecordCheck& check);
 
 // How many threads decode records: 0 (the default) picks by the cores there
-// are, one thread on one or two; 1 keeps the load on the calling thread.
+// are, one thread on one or two; 1 keeps the load on the calling thread. A
+// file of fewer than 16,384 records is always decoded on the calling thread.
 void setLoadThreads(unsigned threads);
 
 }  // namespace trawlex
