@@ -453,7 +453,9 @@ void readMixedValues(ArchiveReader& in) {
         ASSERT_EQ(in.readU32("a number"), i);
         ASSERT_EQ(in.readTextView("a text"), std::string(i % 700, static_cast<char>('a' + i % 26)));
         ASSERT_EQ(in.readId("an id"), i % 5000);
-        if (i == 20000) ASSERT_EQ(in.readText("a long text"), std::string(3 << 20, 'L'));
+        if (i == 20000) {
+            ASSERT_EQ(in.readText("a long text"), std::string(3 << 20, 'L'));
+        }
         ASSERT_EQ(in.readF64("a fraction"), i / 4.0);
     }
 }
