@@ -87,13 +87,13 @@ ReadLogResult readLogRecords(RecordBook& book, LogSource& source, const DateTime
     return recordsOnly(book, source, readStart, readEnd, progress, stop);
 }
 
-void orderAfterRead(RecordBook& book) {
+void orderAfterRead(RecordBook& book, std::size_t heldInOrder) {
     book.sortValueLists();
-    book.sortRecords();
+    book.sortRecords(heldInOrder);
 }
 
-void finishRead(RecordBook& book) {
-    orderAfterRead(book);
+void finishRead(RecordBook& book, std::size_t heldInOrder) {
+    orderAfterRead(book, heldInOrder);
     book.applyFilter();
 }
 

@@ -40,7 +40,8 @@ ReadLogResult readLog(RecordBook& book, LogSource& source, const DateTime& readS
 ReadLogResult readLogRecords(RecordBook& book, LogSource& source, const DateTime& readStart,
                              const DateTime& readEnd, const ProgressFn& progress = {},
                              const std::atomic<bool>* stop = nullptr);
-void finishRead(RecordBook& book);
-void orderAfterRead(RecordBook& book);
+// heldInOrder: records before the read that were sorted (see sortRecords).
+void finishRead(RecordBook& book, std::size_t heldInOrder = 0);
+void orderAfterRead(RecordBook& book, std::size_t heldInOrder = 0);
 
 }  // namespace trawlex

@@ -92,7 +92,9 @@ public:
     void addEntryPagesView();
     void addTotalSummaryView();
 
-    void sortRecords();
+    // The first knownInOrder records may be said to be in order already (the
+    // ones held before a read, which were sorted): the check starts there.
+    void sortRecords(std::size_t knownInOrder = 0);
     void sortRows();
     void columnClicked(ColumnId column);
     void matchSortOrderToColumns();

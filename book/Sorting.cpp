@@ -85,8 +85,9 @@ void sortByDate(Iter first, Iter last, Less less) {
 // alone in their date buckets, which the sort leaves as they are; the rest
 // (after an append: the last day held and the hits read) are sorted.
 template <class Iter, class Less>
-Iter firstToSort(Iter first, Iter last, Less less) {
-    const Iter disorder = std::is_sorted_until(first, last, less);
+Iter firstToSort(Iter first, Iter last, std::size_t knownInOrder, Less less) {
+    const auto checked = static_cast<std::ptrdiff_t>(std::min<std::size_t>(knownInOrder, last - first));
+    const Iter disorder = std::is_sorted_until(first + std::max<std::ptrdiff_t>(checked - 1, 0), last, less);
     if (disorder == last) return last;
     uint16_t lowest = (*disorder)->dateTime.date.value;
     for (Iter r = disorder; r != last; ++r) lowest = std::min(lowest, (*r)->dateTime.date.value);
@@ -157,9 +158,9 @@ void sortRecordsFrom(std::vector<RecordPtr>& records, std::size_t from) {
     sortByDate(records.begin() + static_cast<std::ptrdiff_t>(from), records.end(), less);
 }
 
-void RecordBook::sortRecords() {
-    const auto sortWith = [this](auto less) {
-        const auto from = firstToSort(records.begin(), records.end(), less);
+void RecordBook::sortRecords(std::size_t knownInOrder) {
+    const auto sortWith = [this, knownInOrder](auto less) {
+        const auto from = firstToSort(records.begin(), records.end(), knownInOrder, less);
         if (from != records.end()) sortByDate(from, records.end(), less);
     };
     if (FileNameRanks::pay(records.size())) {

@@ -182,20 +182,24 @@ void checkLogsReadable(const std::vector<std::string>& paths) {
 LogReadTotals readLogs(RecordBook& book, const std::vector<std::string>& paths, const ReadRange& range,
                        ReadFor purpose) {
     LogReadTotals totals;
+    // What the book holds when this run reads is in order: a database just
+    // loaded (the load sorts it), or nothing; each log's sort keeps it so.
+    std::size_t inOrder = book.records.size();
     for (std::size_t i = 0; i < paths.size(); ++i) {
         readOneLog(book, paths[i], range, totals);
         // The visits of the next log are worked out over the records in date
         // order, as when the logs are read one after another.
         if (i + 1 < paths.size()) {
-            book.sortRecords();
+            book.sortRecords(inOrder);
+            inOrder = book.records.size();
         }
     }
     ProgressBar status(ProgressBar::terminalWanted());
     status.message("Sorting " + groupThousands(static_cast<unsigned long long>(book.records.size())) + " records...");
     if (purpose == ReadFor::Showing) {
-        finishRead(book);
+        finishRead(book, inOrder);
     } else {
-        orderAfterRead(book);
+        orderAfterRead(book, inOrder);
     }
     return totals;
 }

@@ -169,13 +169,17 @@ TEST_P(SortAfterAppendTest, EndsInTheOrderTheWholeSortGives) {
         }
     }
 
-    RecordBook book;
-    for (const RecordPtr& r : held) book.addRecord(r);
-    for (const RecordPtr& r : appended) book.addRecord(r);
-    std::vector<RecordPtr> whole = book.records;
+    std::vector<RecordPtr> whole = held;
+    whole.insert(whole.end(), appended.begin(), appended.end());
     sortRecordsFrom(whole, 0);
-    book.sortRecords();
-    EXPECT_EQ(book.records, whole);
+    // Told or not that the records held are in order.
+    for (std::size_t heldInOrder : {std::size_t{0}, held.size()}) {
+        RecordBook book;
+        for (const RecordPtr& r : held) book.addRecord(r);
+        for (const RecordPtr& r : appended) book.addRecord(r);
+        book.sortRecords(heldInOrder);
+        EXPECT_EQ(book.records, whole) << heldInOrder << " said to be in order";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
