@@ -65,6 +65,9 @@ void replay(AddressTable& table, Record& record) {
 void group(AddressTable& table, Record& record) {
     auto [it, isNew] = table.try_emplace(record.ipAddress.key());
     AddressState& state = it->second;
+    // The entry of the address's last page: its visit's, kept in the state
+    // so that the page itself, long out of the cache, is not read again.
+    Record* const previousEntry = state.entry;
     bool continues = false;
     if (!isNew) {
         const long long gap = record.dateTime.secondsSince(state.lastSeen);
@@ -79,9 +82,7 @@ void group(AddressTable& table, Record& record) {
     state.lastSeen = record.dateTime;
 
     // A new visit closes the one before it at that visit's last page.
-    if (state.lastPage && entryOf(*state.lastPage) != entryOf(record)) {
-        entryOf(*state.lastPage)->visitExit = state.lastPage;
-    }
+    if (state.lastPage && previousEntry != record.visitEntry) previousEntry->visitExit = state.lastPage;
     state.lastPage = &record;
 }
 
