@@ -14,7 +14,7 @@ namespace {
 
 // Records per piece: enough that starting a thread for it costs next to
 // nothing, few enough that the pieces in flight take little memory.
-constexpr std::size_t PieceRecords = 32768;
+constexpr std::size_t PieceRecords = 8192;
 // Encoding threads at most: past this the writing of the bytes is what waits.
 constexpr unsigned MaxEncoders = 4;
 
@@ -25,10 +25,21 @@ unsigned encoders(std::size_t records) {
     return std::min(cores - 1, MaxEncoders);
 }
 
+// The bytes Record::store writes for the record, so that a piece's buffer is
+// made once at its size.
+std::size_t textSize(std::size_t length) { return length + (length < 0xFF ? 1 : length < 0xFFFE ? 3 : 7); }
+std::size_t storedSize(const Record& r, bool wideIds) {
+    const std::size_t ids = 6 * (wideIds ? 4 : 2);
+    return ids + 6 + 4 + 4 + 4 + textSize(r.referrer.size()) + textSize(r.ipAddress.size()) +
+           textSize(r.requestType.size());
+}
+
 std::string encode(const RecordPtr* first, const RecordPtr* last, bool wideIds) {
     ArchiveWriter piece;
     piece.wideIds = wideIds;
-    piece.bytes().reserve(static_cast<std::size_t>(last - first) * 96);
+    std::size_t size = 0;
+    for (const RecordPtr* r = first; r != last; ++r) size += storedSize(**r, wideIds);
+    piece.bytes().reserve(size);
     for (const RecordPtr* r = first; r != last; ++r) (*r)->store(piece);
     return std::move(piece.bytes());
 }
