@@ -66,8 +66,8 @@ void sortMostlyOrdered(Iter first, Iter last, Less less) {
 // counting sort keeps each bucket in log order), and each bucket is sorted on
 // its own. A line with an unreadable or odd date then lands in its own bucket
 // instead of spoiling the near order of all the others.
-template <class Iter, class Less>
-void sortByDate(Iter first, Iter last, Less less) {
+template <class Iter>
+void dealByDate(Iter first, Iter last) {
     std::vector<uint32_t> starts(std::size_t{1} << 16 | 1, 0);
     for (Iter r = first; r != last; ++r) ++starts[std::size_t{(*r)->dateTime.date.value} + 1];
     for (std::size_t d = 1; d < starts.size(); ++d) starts[d] += starts[d - 1];
@@ -75,8 +75,20 @@ void sortByDate(Iter first, Iter last, Less less) {
     std::vector<uint32_t> next(starts.begin(), starts.end() - 1);
     for (Iter r = first; r != last; ++r) dealt[next[(*r)->dateTime.date.value]++] = std::move(*r);
     std::move(dealt.begin(), dealt.end(), first);
-    for (std::size_t d = 0; d + 1 < starts.size(); ++d) {
-        if (starts[d + 1] - starts[d] > 1) sortMostlyOrdered(first + starts[d], first + starts[d + 1], less);
+}
+
+template <class Iter, class Less>
+void sortByDate(Iter first, Iter last, Less less) {
+    const auto byDate = [](const RecordPtr& a, const RecordPtr& b) {
+        return a->dateTime.date.value < b->dateTime.date.value;
+    };
+    // A log whose days come in order, as nearly every log's do, is dealt
+    // already: dealing it would only move a million pointers to where they are.
+    if (!std::is_sorted(first, last, byDate)) dealByDate(first, last);
+    for (Iter day = first; day != last;) {
+        const Iter next = std::upper_bound(day, last, *day, byDate);
+        if (next - day > 1) sortMostlyOrdered(day, next, less);
+        day = next;
     }
 }
 
