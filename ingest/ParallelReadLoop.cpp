@@ -99,9 +99,8 @@ struct Chunk {
     uint64_t readySeq = ~uint64_t{0};  // the chunk of the log scanned into it
 };
 
-void scanChunk(Chunk& chunk, const DateTime& readStart, const DateTime& readEnd, ReadTexts& texts,
+void scanChunk(Chunk& chunk, const DateTime& readStart, const DateTime& readEnd, ReadTexts::Finder& finder,
                const std::shared_ptr<TextPool>& pool) {
-    ReadTexts::Finder finder(texts);
     const std::string_view bytes = chunk.bytes.view();
     chunk.lines.clear();
     chunk.lines.reserve(bytes.size() / 160 + 1);
@@ -137,9 +136,13 @@ public:
     ParallelReadLoop(LogSource& source, const DateTime& readStart, const DateTime& readEnd, LineKeeper& keeper,
                      unsigned threads)
         : source(source), readStart(readStart), readEnd(readEnd), keeper(keeper), chunks(threads + 1) {
+        // Made here, where running out of memory is thrown to the caller
+        // rather than ending the program from a scanning thread.
+        finders.reserve(threads);
+        for (unsigned i = 0; i < threads; ++i) finders.emplace_back(*texts);
         try {
             workers.reserve(threads);
-            for (unsigned i = 0; i < threads; ++i) workers.emplace_back([this] { work(); });
+            for (unsigned i = 0; i < threads; ++i) workers.emplace_back([this, i] { work(finders[i]); });
         } catch (...) {
             finish();
             throw;
@@ -172,13 +175,13 @@ public:
 private:
     // A scanning thread: read a chunk, scan it, hand it on; until the log
     // ends, a read fails or the calling thread is done.
-    void work() {
+    void work(ReadTexts::Finder& finder) {
         while (takeRoom()) {
             uint64_t seq = 0;
             Chunk* chunk = readNext(seq);
             if (!chunk) return;
             try {
-                scanChunk(*chunk, readStart, readEnd, *texts, pool);
+                scanChunk(*chunk, readStart, readEnd, finder, pool);
             } catch (...) {
                 chunk->failure = std::current_exception();
             }
@@ -303,6 +306,7 @@ private:
     const std::unique_ptr<ReadTexts> texts = std::make_unique<ReadTexts>();
     const std::shared_ptr<TextPool> pool = TextPool::active();  // the records' texts go there
     std::vector<Chunk> chunks;  // the slots; chunk seq goes into slot seq % size
+    std::vector<ReadTexts::Finder> finders;  // one for each scanning thread
 
     // Taken by one scanning thread at a time, to read the next chunk.
     std::mutex sourceLock;

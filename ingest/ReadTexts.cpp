@@ -1,14 +1,12 @@
 #include "ingest/ReadTexts.h"
 
-#include <functional>
 
 #include "ingest/LineParser.h"
 #include "ingest/Record.h"
 
 namespace trawlex {
 
-ReadText& ReadTextTable::find(std::string_view text) {
-    const std::size_t hash = std::hash<std::string_view>{}(text);
+ReadText& ReadTextTable::find(std::string_view text, std::size_t hash) {
     // The low bits pick the bucket inside a shard; the high ones the shard.
     Shard& shard = shards[(hash >> 58) % ShardCount];
     const std::lock_guard<std::mutex> held(shard.lock);
@@ -20,18 +18,28 @@ ReadText& ReadTextTable::find(std::string_view text) {
     return entry;
 }
 
-ReadText& ReadTexts::Finder::find(ReadTextTable& table, ReadText*& memo, std::string_view text) {
-    if (!memo || memo->text != text) memo = &table.find(text);
+ReadTexts::Finder::Finder(ReadTexts& texts) : texts(texts) {}
+
+ReadText& ReadTexts::Finder::find(ReadTextTable& table, Recent& slots, ReadText*& memo, std::string_view text) {
+    if (memo && memo->text == text) return *memo;
+    const std::size_t hash = ReadTextTable::hashOf(text);
+    Slot& slot = slots[(hash >> 20) % SlotsPerField];
+    if (!slot.entry || slot.hash != hash || slot.entry->text != text) {
+        slot.entry = &table.find(text, hash);
+        slot.hash = hash;
+    }
+    memo = slot.entry;
     return *memo;
 }
 
 LineTexts ReadTexts::Finder::find(const LineFields& fields) {
+    std::array<Recent, 5>& slots = *recent;
     LineTexts found;
-    found.address = &find(texts.addresses, last.address, fields.address);
-    found.method = &find(texts.methods, last.method, fields.method);
-    found.file = &find(texts.files, last.file, fields.file);
-    found.referrer = &find(texts.referrers, last.referrer, fields.referrer);
-    if (fields.hasAgent) found.agent = &find(texts.agents, last.agent, fields.agent);
+    found.address = &find(texts.addresses, slots[0], last.address, fields.address);
+    found.method = &find(texts.methods, slots[1], last.method, fields.method);
+    found.file = &find(texts.files, slots[2], last.file, fields.file);
+    found.referrer = &find(texts.referrers, slots[3], last.referrer, fields.referrer);
+    if (fields.hasAgent) found.agent = &find(texts.agents, slots[4], last.agent, fields.agent);
     return found;
 }
 

@@ -18,6 +18,8 @@
 #include <array>
 #include <cstddef>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -56,8 +58,10 @@ public:
     ReadTextTable(const ReadTextTable&) = delete;
     ReadTextTable& operator=(const ReadTextTable&) = delete;
 
-    // The entry of the text, made when new. Safe to call from several threads.
-    ReadText& find(std::string_view text);
+    static std::size_t hashOf(std::string_view text) { return std::hash<std::string_view>{}(text); }
+    // The entry of the text (whose hash is given), made when new. Safe to
+    // call from several threads.
+    ReadText& find(std::string_view text, std::size_t hash);
 
 private:
     struct Key {
@@ -90,19 +94,30 @@ struct LineTexts {
 
 class ReadTexts {
 public:
-    // Finds the entries of an accepted line's texts (any thread). A thread
-    // keeps a memo of the entries of the last line it looked up, since a
-    // visitor's hits come one after another with the same address, request
-    // type and agent.
+    // Finds the entries of accepted lines' texts; one finder per thread. It
+    // keeps the entries of the last line it looked up, since a visitor's hits
+    // come one after another with the same address, request type and agent,
+    // and a few thousand recent entries of each field by hash: most lines
+    // repeat texts lines before them used, and finding those here takes no
+    // lock, where the shared table's locks would keep ten threads waiting
+    // on the shards of the busiest texts.
     class Finder {
     public:
-        explicit Finder(ReadTexts& texts) : texts(texts) {}
+        explicit Finder(ReadTexts& texts);
         LineTexts find(const LineFields& fields);
 
     private:
-        ReadText& find(ReadTextTable& table, ReadText*& last, std::string_view text);
+        struct Slot {
+            std::size_t hash = 0;
+            ReadText* entry = nullptr;
+        };
+        static constexpr std::size_t SlotsPerField = 4096;
+        using Recent = std::array<Slot, SlotsPerField>;
+        ReadText& find(ReadTextTable& table, Recent& recent, ReadText*& last, std::string_view text);
+
         ReadTexts& texts;
         LineTexts last;
+        std::unique_ptr<std::array<Recent, 5>> recent = std::make_unique<std::array<Recent, 5>>();
     };
 
     // Keeps the line's texts in a fresh record as fillRecord does from the
