@@ -64,7 +64,9 @@ bool CTrawlexDoc::OnOpenDocument(const wxString& path) {
 bool CTrawlexDoc::DoOpenDocument(const wxString& path) {
     showFrameStatus("Loading File...");
     try {
-        loadBook(*recordBook, fromWx(path));
+        // The view's update after the open shows the current view, which
+        // builds its rows.
+        loadBook(*recordBook, fromWx(path), AfterLoad::ViewFollows);
     } catch (const std::exception& error) {
         showFrameStatus("Ready");
         showMessage(std::string("The database could not be opened; the open one is kept.\n") + error.what(), wxICON_ERROR);
