@@ -66,10 +66,19 @@ void TextPool::SpinLock::lock() {
 const std::string& ConcurrentInterner::intern(std::string_view text) {
     if (const auto* slot = recent.find(text)) return *slot->text;
     TextPool::Shard& shard = pool.shardOf(text);
-    const std::string* held;
+    const std::string* held = nullptr;
     {
         const std::lock_guard<TextPool::SpinLock> locked(shard.lock);
-        held = &TextPool::insert(shard, text);
+        const auto found = shard.texts.find(text);
+        if (found != shard.texts.end()) held = &*found;
+    }
+    if (!held) {
+        // A new text's node is made before the lock is taken, so the lock is
+        // never held across an allocation. Another thread may have added
+        // the same text meanwhile: then its copy is the one kept.
+        auto node = scratch.extract(scratch.emplace(text).first);
+        const std::lock_guard<TextPool::SpinLock> locked(shard.lock);
+        held = &*shard.texts.insert(std::move(node)).position;
     }
     recent.remember(*held, 0);
     return *held;

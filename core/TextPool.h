@@ -114,6 +114,7 @@ public:
 private:
     TextPool& pool;
     RecentTexts<char, 12> recent;
+    std::unordered_set<std::string, TextPool::Hash, std::equal_to<>> scratch;  // where new nodes are made
 };
 
 }  // namespace trawlex
