@@ -155,7 +155,9 @@ TEST_F(ParallelReadTest, FullTablesAndASecondLogGiveTheIdsOfAOneThreadRead) {
         TricklingSource plain(second, 1 << 20);
         TricklingSource plainFirst(log, 1 << 20);
         const Outcome one = readWith(1, plain, {}, {}, nullptr, {}, c.tableRoom, c.readFirstLog ? &plainFirst : nullptr);
-        if (c.tableRoom > 0) ASSERT_GT(one.result.refusedValues, 100u) << c.name;
+        if (c.tableRoom > 0) {
+            ASSERT_GT(one.result.refusedValues, 100u) << c.name;
+        }
         TricklingSource trickling(second, 800);
         TricklingSource tricklingFirst(log, 800);
         const Outcome many =
