@@ -65,7 +65,8 @@ ProgressFn progressTo(ProgressBar& bar, bool compressed) {
     };
 }
 
-void readOneLog(RecordBook& book, const std::string& path, const ReadRange& range, LogReadTotals& totals) {
+void readOneLog(RecordBook& book, const std::string& path, const ReadRange& range, ReadFor purpose,
+                LogReadTotals& totals) {
     const std::unique_ptr<LogSource> source = openLogSource(path);
     if (!source) {
         throw fileError(displayName(path), "cannot open file");
@@ -75,7 +76,10 @@ void readOneLog(RecordBook& book, const std::string& path, const ReadRange& rang
     {
         ProgressBar bar(ProgressBar::terminalWanted());
         bar.begin(displayName(path), compressed ? 0 : source->size());
-        result = readLog(book, *source, range.start, range.end, progressTo(bar, compressed));
+        const ProgressFn progress = progressTo(bar, compressed);
+        // Visits are neither stored nor shown by a read that only saves.
+        result = purpose == ReadFor::Showing ? readLog(book, *source, range.start, range.end, progress)
+                                             : readLogRecords(book, *source, range.start, range.end, progress);
     }
     if (!result.error.empty()) {
         throw fileError(displayName(path), "read error: " + withoutPath(result.error, path));
@@ -186,7 +190,7 @@ LogReadTotals readLogs(RecordBook& book, const std::vector<std::string>& paths, 
     // loaded (the load sorts it), or nothing; each log's sort keeps it so.
     std::size_t inOrder = book.records.size();
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        readOneLog(book, paths[i], range, totals);
+        readOneLog(book, paths[i], range, purpose, totals);
         // The visits of the next log are worked out over the records in date
         // order, as when the logs are read one after another.
         if (i + 1 < paths.size()) {

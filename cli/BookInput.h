@@ -53,7 +53,8 @@ struct LogReadTotals {
 };
 
 // What the book is read for: to be saved and left (its records and value
-// lists in order are all a file needs), or to be shown (filtered as well).
+// lists in order are all a file needs; visits are neither stored nor
+// worked out), or to be shown (with visits, and filtered as well).
 enum class ReadFor { Saving, Showing };
 
 // Reads every log in order into the book, then sorts it (and, for showing,
