@@ -133,8 +133,8 @@ void RecordBook::filterRecords() {
         for (const RecordPtr& record : records) {
             if (filter.passes(*record)) filteredRecords.push_back(record);
         }
+        if (filteredRecords.size() < filteredRecords.capacity() / 2) filteredRecords.shrink_to_fit();
     }
-    if (filteredRecords.size() < filteredRecords.capacity() / 2) filteredRecords.shrink_to_fit();
 }
 
 void RecordBook::buildRows() {

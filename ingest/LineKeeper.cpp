@@ -1,6 +1,13 @@
 #include "ingest/LineKeeper.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace trawlex {
+
+void throwLongLine(uint64_t lineNumber) {
+    throw std::runtime_error("Line " + std::to_string(lineNumber) + " is longer than 64 MiB: this is not an access log");
+}
 
 std::string_view lineText(std::string_view raw) {
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -12,6 +13,13 @@
 #include "ingest/RecordBlocks.h"
 
 namespace trawlex {
+
+// Both read loops take the log in reads of this size.
+constexpr std::size_t ReadBlockSize = std::size_t{1} << 20;
+// Far beyond any real access-log line. A file without line ends (a wrong file
+// chosen by mistake) ends the read with a message instead of filling memory.
+constexpr std::size_t MaxLineLength = std::size_t{64} << 20;
+[[noreturn]] void throwLongLine(uint64_t lineNumber);
 
 enum class LineKind : uint8_t { Empty, Accepted, OutsideRange, NotUnderstood };
 

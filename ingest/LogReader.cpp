@@ -21,8 +21,6 @@ namespace trawlex {
 
 namespace {
 
-constexpr std::size_t BlockSize = std::size_t{1} << 20;
-
 // Each scanning thread reads, scans and looks up its chunk's texts in about
 // the time the calling thread keeps a chunk; ten keep it busy on a loaded
 // machine too, and more would only take memory (bench/read-measurements.md).
@@ -55,10 +53,10 @@ public:
         : source(source), readStart(readStart), readEnd(readEnd), keeper(keeper) {}
 
     void run() {
-        const auto block = std::make_unique_for_overwrite<char[]>(BlockSize);
+        const auto block = std::make_unique_for_overwrite<char[]>(ReadBlockSize);
         bool going = true;
         while (going) {
-            const std::size_t n = source.read(block.get(), BlockSize);
+            const std::size_t n = source.read(block.get(), ReadBlockSize);
             if (n == 0) {
                 // The last line need not end with a line feed.
                 going = pending.empty() || line(pending);

@@ -21,13 +21,7 @@
 
 namespace trawlex {
 
-void throwLongLine(uint64_t lineNumber) {
-    throw std::runtime_error("Line " + std::to_string(lineNumber) + " is longer than 64 MiB: this is not an access log");
-}
-
 namespace {
-
-constexpr std::size_t BlockSize = std::size_t{1} << 20;
 
 // The bytes of a chunk. Unlike a std::string it grows without clearing the
 // room it adds, which the next read overwrites anyway; and a chunk keeps its
@@ -271,7 +265,7 @@ private:
         carry.clear();
         while (true) {
             const std::size_t old = bytes.size();
-            const std::size_t n = source.read(bytes.room(BlockSize), BlockSize);
+            const std::size_t n = source.read(bytes.room(ReadBlockSize), ReadBlockSize);
             bytes.added(n);
             if (n == 0) return bytes.size() > 0;
             const void* last = memrchr(bytes.data() + old, '\n', n);

@@ -10,11 +10,6 @@
 
 namespace trawlex {
 
-// Far beyond any real access-log line. A file without line ends (a wrong file
-// chosen by mistake) ends the read with a message instead of filling memory.
-constexpr std::size_t MaxLineLength = std::size_t{64} << 20;
-[[noreturn]] void throwLongLine(uint64_t lineNumber);
-
 // Reads the whole source with `threads` scanning threads. A read error or an
 // overlong line ends the reading, but the lines before it are kept first, as
 // the one-thread loop keeps them; then it is thrown.
