@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Times whole runs of `trawlex-cli` on an access log: a fresh read (read,
-# visits, sorting, filtering, save), opening the saved database and showing
-# its File Summary, and appending the log's last 30,000 lines onto a database
-# of the rest; side by side with Webalizer (the fastest peer), GoAccess and
-# `wc -l` (the cost of just reading the bytes) on the same log, and prints
-# the ratios beside their targets. See bench/README.md.
+# sorting, save), opening the saved database and showing its File Summary,
+# and appending the log's last 30,000 lines onto a database of the rest;
+# side by side with Webalizer (the fastest peer), GoAccess and `wc -l` (the
+# cost of just reading the bytes) on the same log, and a synced copy of the
+# database (the cost of just writing it); prints the ratios beside their
+# targets. See bench/README.md.
 set -euo pipefail
 
 usage() {
@@ -100,13 +101,27 @@ timeRun open "$cli" show "$work/out.twx" --view "File Summary"
 seconds_of[open]=$best_seconds memory_of[open]=$peak_kb
 
 # Each append starts from a fresh copy of the database of the rest of the
-# log; the copying is not timed.
+# log; the copying is not timed. The copy is synced to the disk first, as a
+# database written some time before would be: left dirty, its 90 MB would be
+# written out during the append and slow the append's own sync down.
 "$cli" read "$work/base.log" --db "$work/base.twx" 2>/dev/null
-freshCopy() { cp "$work/base.twx" "$work/appended.twx"; }
+freshCopy() { cp "$work/base.twx" "$work/appended.twx"; sync; }
 before_each_run=freshCopy
 timeRun append "$cli" read --append "$work/append.log" --db "$work/appended.twx"
 before_each_run=""
 seconds_of[append]=$best_seconds memory_of[append]=$peak_kb
+
+# The floor of any append that writes the whole database again: the save's
+# own steps with no encoding, a copy of the database of the rest of the log
+# into a new file, synced, renamed over a database of the same size and the
+# folder synced. The file layout puts the records between the string tables
+# and the id lists, so an append that adds one text moves every record.
+replaceCopy='dd if="$1/base.twx" of="$1/copy.new" bs=8M conv=fsync status=none && mv "$1/copy.new" "$1/copy.twx" && sync "$1"'
+oldCopy() { cp "$work/base.twx" "$work/copy.twx"; sync; }
+before_each_run=oldCopy
+timeRun copy bash -c "$replaceCopy" replace-copy "$work"
+before_each_run=""
+seconds_of[copy]=$best_seconds memory_of[copy]=$peak_kb
 
 have_webalizer=no
 if command -v webalizer >/dev/null 2>&1; then
@@ -138,6 +153,7 @@ row() { printf '%-40s %10.2f %12.1f\n' "$1" "$2" "$(awk -v k="$3" 'BEGIN { print
 row "trawlex-cli read --db OUT.twx" "${seconds_of[trawlex]}" "${memory_of[trawlex]}"
 row "trawlex-cli show OUT.twx (File Summary)" "${seconds_of[open]}" "${memory_of[open]}"
 row "trawlex-cli read --append (30,000)" "${seconds_of[append]}" "${memory_of[append]}"
+row "synced copy replacing the database" "${seconds_of[copy]}" "${memory_of[copy]}"
 if [ $have_webalizer = yes ]; then
     row "webalizer -F clf" "${seconds_of[webalizer]}" "${memory_of[webalizer]}"
 else
@@ -165,6 +181,7 @@ else
 fi
 r=$(ratio "${seconds_of[append]}" "${seconds_of[trawlex]}")
 echo "append 30,000 / fresh read:    $r   (target 0.333 or less: $(verdict "$r" 0.3334))"
+echo "synced copy / fresh read:      $(ratio "${seconds_of[copy]}" "${seconds_of[trawlex]}")   (the floor of an append that saves the whole file)"
 if [ -n "$hits" ] && [ "$hits" -gt 0 ]; then
     per_hit=$(awk -v k="${memory_of[trawlex]}" -v h="$hits" 'BEGIN { printf "%.0f", k * 1024 / h }')
     echo "read peak memory per hit:      $per_hit bytes   (target 150 or less: $(verdict "$per_hit" 150))"
