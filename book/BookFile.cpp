@@ -3,6 +3,13 @@
 // it never holds the whole file beside the book it builds.
 #include "book/BookFile.h"
 
+#include <sys/stat.h>
+
+#include <utility>
+#include <vector>
+
+#include "book/KeptRecords.h"
+#include "book/LoadRecords.h"
 #include "book/RecordBook.h"
 #include "core/Archive.h"
 #include "core/ArchiveFile.h"
@@ -15,6 +22,71 @@ void saveBook(const RecordBook& book, const std::string& path) {
     book.store(out);
     out.flush();
     file.commit();
+}
+
+namespace {
+
+// The kept records decoded and put in front of the book's, as a full load
+// would have left them.
+void restoreKept(RecordBook& book, KeptRecords& kept) {
+    kept.checkUnchanged();
+    ArchiveWriter bytes;
+    bytes.writeFileRange(kept.file(), kept.offset(), kept.length());
+    ArchiveReader in(bytes.bytes());
+    in.fileVersion = kept.version();
+    in.wideIds = kept.wideIds();
+    std::vector<RecordPtr> records;
+    records.reserve(kept.count() + book.records.size());
+    loadRecords(in, kept.count(), book.texts, records, [](const Record&, std::size_t) {});
+    records.insert(records.end(), std::make_move_iterator(book.records.begin()),
+                   std::make_move_iterator(book.records.end()));
+    book.records = std::move(records);
+    kept.clear();
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+void saveBook(RecordBook& book, const std::string& path, KeptRecords& kept) {
+    if (kept.count() == 0) {
+        saveBook(book, path);
+        return;
+    }
+    if (kept.version() != book.writtenVersion()) {
+        restoreKept(book, kept);
+        saveBook(book, path);
+        return;
+    }
+    AtomicFileWriter file(path);
+    ArchiveWriter out(file);
+    book.store(out, kept);
+    out.flush();
+    file.commit();
+}
+
+void loadBookForAppend(RecordBook& book, const std::string& path, KeptRecords& kept) {
+    kept.clear();
+    if (isRegularFile(path)) {
+        try {
+            ArchiveFile file(path);
+            KeptRecords walked;
+            if (walked.holdFile(file.descriptor())) {
+                ArchiveReader in(file);
+                book.loadKeepingRecords(in, walked);
+                kept = std::move(walked);
+                return;
+            }
+        } catch (const ArchiveError&) {
+            // Records that cannot stay as they are stored, or a damaged file:
+            // the usual load rewrites the first and names what is wrong with
+            // the second. The book is as it was.
+        }
+    }
+    loadBook(book, path, AfterLoad::ReadFollows);
 }
 
 void loadBook(RecordBook& book, const std::string& path) { loadBook(book, path, AfterLoad::Analyse); }

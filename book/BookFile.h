@@ -5,6 +5,7 @@
 
 namespace trawlex {
 
+class KeptRecords;
 class RecordBook;
 enum class AfterLoad;
 
@@ -16,5 +17,18 @@ void saveBook(const RecordBook& book, const std::string& path);
 void loadBook(RecordBook& book, const std::string& path);
 // The same, choosing what the load does once the file is in.
 void loadBook(RecordBook& book, const std::string& path, AfterLoad after);
+
+// For an append that reads only hits after the last one held (no earlier
+// start): loads as loadBook(book, path, AfterLoad::ReadFollows) does, except
+// that the records before the last day held stay in the file, where `kept`
+// holds them (see book/KeptRecords.h), when the file allows it; the book then
+// holds only the last day's records. saveBook with `kept` writes them all.
+// Throws as loadBook does.
+void loadBookForAppend(RecordBook& book, const std::string& path, KeptRecords& kept);
+// Saves the kept records followed by the book's. Where the file is now
+// written in another layout than the kept records are stored in (the tables
+// outgrew 16-bit ids), they are loaded into the book first, and `kept` is
+// emptied. Throws as saveBook does.
+void saveBook(RecordBook& book, const std::string& path, KeptRecords& kept);
 
 }  // namespace trawlex

@@ -27,6 +27,8 @@ namespace trawlex {
 // result.
 enum class AfterLoad { Analyse, ViewFollows, ReadFollows };
 
+class KeptRecords;
+
 class RecordBook : public Archivable {
 public:
     // Reads the search engines, copies the domain level, creates "General" and
@@ -108,8 +110,22 @@ public:
     void store(ArchiveWriter& out) const override;
     void load(ArchiveReader& in) override { load(in, AfterLoad::Analyse); }
     void load(ArchiveReader& in, AfterLoad after);
+    // For an append that reads only hits after the last one held: loads as
+    // load(in, AfterLoad::ReadFollows) does, but the records before the last
+    // day held stay in the file (`kept` holds the file open and says where),
+    // and the book holds the last day's records alone. Throws ArchiveError,
+    // the book unchanged, for a file whose records cannot be kept so; it is
+    // then loaded the usual way. `kept` must hold the file being read.
+    void loadKeepingRecords(ArchiveReader& in, KeptRecords& kept);
+    // Writes the kept records ahead of the book's own; they must be stored
+    // in the layout this book is written in (writtenVersion).
+    void store(ArchiveWriter& out, const KeptRecords& kept) const;
+    // The version the file is written as: its string tables decide it.
+    double writtenVersion() const;
 
 private:
+    void storeWith(ArchiveWriter& out, const KeptRecords* kept) const;
+
     // Shadows fileIds, domainIds, partialDomainIds and fullDomainIds.
     std::array<IdPresence, 4> idPresence;
 };

@@ -12,10 +12,12 @@
 #include <charconv>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "book/KeptRecords.h"
 #include "book/LoadRecords.h"
 #include "book/RecordBook.h"
 #include "book/StoreRecords.h"
@@ -98,6 +100,8 @@ struct StagedBook {
     std::vector<StringId> domainIds;
     std::vector<StringId> partialDomainIds;
     std::vector<StringId> fullDomainIds;
+    // Set when the records before the last day are to stay in the file.
+    KeptRecords* keep = nullptr;
 };
 
 // ---- checks ----
@@ -299,8 +303,30 @@ void readTables(ArchiveReader& in, StagedBook& s) {
     if (s.version > SearchStringsAfter) s.searches.load(in);
 }
 
+// The records before the last day stay where they are; the last day's are
+// decoded from their bytes, as the file would give them.
+void keepRecords(ArchiveReader& in, uint32_t count, StagedBook& s) {
+    // Only the layouts a save writes can be copied into a saved file as they are.
+    if (s.version != WrittenVersion && s.version != WideVersion) {
+        throw ArchiveError("records of version " + describeNumber(s.version) + " are written anew");
+    }
+    uint32_t lastDay = 0;
+    const std::string day = s.keep->walk(in, count, s.files, s.agents, s.domains, s.searches, lastDay);
+    ArchiveReader dayIn(day);
+    dayIn.fileVersion = in.fileVersion;
+    dayIn.wideIds = in.wideIds;
+    const std::size_t first = s.keep->count();
+    loadRecords(dayIn, lastDay, s.texts, s.records,
+                [&s, first](const Record& record, std::size_t i) { checkRecord(record, s, first + i); });
+    if (!dayIn.atEnd()) throw ArchiveError("the last day's records read back differently");
+}
+
 void readRecords(ArchiveReader& in, StagedBook& s) {
     const uint32_t count = in.readCount("number of records", recordBlockMinimum(s.version));
+    if (s.keep) {
+        keepRecords(in, count, s);
+        return;
+    }
     loadRecords(in, count, s.texts, s.records,
                 [&s](const Record& record, std::size_t i) { checkRecord(record, s, i); });
 }
@@ -483,14 +509,24 @@ std::size_t recordBytesEstimate(const std::vector<RecordPtr>& records, double ve
 
 }  // namespace
 
-void RecordBook::store(ArchiveWriter& out) const {
-    // Records and id lists hold only ids their tables gave out (or the missing
-    // id), so the tables alone decide whether 16-bit ids suffice.
-    const double version = stringTablesFitNarrowIds() ? WrittenVersion : WideVersion;
+// Records and id lists hold only ids their tables gave out (or the missing
+// id), so the tables alone decide whether 16-bit ids suffice.
+double RecordBook::writtenVersion() const { return stringTablesFitNarrowIds() ? WrittenVersion : WideVersion; }
+
+void RecordBook::store(ArchiveWriter& out) const { storeWith(out, nullptr); }
+
+void RecordBook::store(ArchiveWriter& out, const KeptRecords& kept) const { storeWith(out, &kept); }
+
+void RecordBook::storeWith(ArchiveWriter& out, const KeptRecords* kept) const {
+    const double version = writtenVersion();
+    if (kept && kept->count() > 0 && kept->version() != version) {
+        throw std::logic_error("kept records are stored in another layout than the one written");
+    }
     out.wideIds = version >= WideIdsSince;
     if (!out.writesToFile()) {
         std::string& buffer = out.bytes();
-        buffer.reserve(buffer.size() + recordBytesEstimate(records, version) + 64 * 1024);
+        const std::size_t keptBytes = kept ? static_cast<std::size_t>(kept->length()) : 0;
+        buffer.reserve(buffer.size() + keptBytes + recordBytesEstimate(records, version) + 64 * 1024);
     }
 
     out.writeF64(version);
@@ -508,7 +544,12 @@ void RecordBook::store(ArchiveWriter& out) const {
     domainNames.store(out);
     searchStrings.store(out);
 
-    out.writeU32(static_cast<uint32_t>(records.size()));
+    const uint32_t keptCount = kept ? kept->count() : 0;
+    out.writeU32(keptCount + static_cast<uint32_t>(records.size()));
+    if (keptCount > 0) {
+        kept->checkUnchanged();
+        out.writeFileRange(kept->file(), kept->offset(), kept->length());
+    }
     storeRecords(out, records);
 
     writeIdList(out, fileIds);
@@ -527,6 +568,16 @@ void RecordBook::load(ArchiveReader& in, AfterLoad after) {
         readBook(in, *this, staged);
     }
     commitBook(*this, staged, after);
+}
+
+void RecordBook::loadKeepingRecords(ArchiveReader& in, KeptRecords& kept) {
+    StagedBook staged;
+    staged.keep = &kept;
+    {
+        const TextPool::Use loadedTexts(staged.texts);
+        readBook(in, *this, staged);
+    }
+    commitBook(*this, staged, AfterLoad::ReadFollows);
 }
 
 }  // namespace trawlex

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <vector>
 
+#include "book/FileNameRanks.h"
 #include "book/RecordBook.h"
 #include "core/IdStringMap.h"
 
@@ -106,34 +107,6 @@ Iter firstToSort(Iter first, Iter last, std::size_t knownInOrder, Less less) {
     return std::partition_point(first, disorder, [lowest](const RecordPtr& r) { return r->dateTime.date.value < lowest; });
 }
 
-// The file names' byte-wise order as one number per file id, so that sorting
-// hits compares two numbers instead of reading two names. Ids outside the
-// table name the unknown text, as lookup gives it; equal names share a rank.
-class FileNameRanks {
-public:
-    FileNameRanks() {
-        const std::size_t count = std::size_t{fileNames.highestId()} + 1;
-        // Index `count` stands for every id past the table.
-        std::vector<StringId> ids(count + 1);
-        for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = i < count ? static_cast<StringId>(i) : IdStringMap::NoId;
-        const auto nameOf = [](StringId id) -> const std::string& { return fileNames.lookup(id); };
-        std::sort(ids.begin(), ids.end(), [&](StringId a, StringId b) { return nameOf(a) < nameOf(b); });
-        ranks.resize(count + 1);
-        uint32_t rank = 0;
-        for (std::size_t i = 0; i < ids.size(); ++i) {
-            if (i > 0 && nameOf(ids[i - 1]) < nameOf(ids[i])) ++rank;
-            ranks[ids[i] == IdStringMap::NoId ? count : ids[i]] = rank;
-        }
-    }
-    uint32_t of(StringId id) const { return ranks[std::min<std::size_t>(id, ranks.size() - 1)]; }
-
-    // Worth making when there are many more hits to compare than names to sort.
-    static bool pay(std::size_t records) { return std::size_t{fileNames.highestId()} * 32 < records; }
-
-private:
-    std::vector<uint32_t> ranks;
-};
-
 // recordLess, with the file names compared by rank.
 class RankedRecordLess {
 public:
@@ -175,8 +148,8 @@ void RecordBook::sortRecords(std::size_t knownInOrder) {
         const auto from = firstToSort(records.begin(), records.end(), knownInOrder, less);
         if (from != records.end()) sortByDate(from, records.end(), less);
     };
-    if (FileNameRanks::pay(records.size())) {
-        const FileNameRanks ranks;
+    if (FileNameRanks::pay(fileNames, records.size())) {
+        const FileNameRanks ranks(fileNames);
         sortWith(RankedRecordLess(ranks));
     } else {
         sortWith([](const RecordPtr& a, const RecordPtr& b) { return recordLess(*a, *b); });

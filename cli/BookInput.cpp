@@ -137,13 +137,16 @@ void checkReplaceable(const std::string& path) {
 
 void loadDatabase(RecordBook& book, const std::string& path) { loadDatabase(book, path, AfterLoad::Analyse); }
 
-void loadDatabase(RecordBook& book, const std::string& path, AfterLoad after) {
+namespace {
+
+template <class Load>
+void loadingDatabase(const std::string& path, Load load) {
     checkIsFile(path);
     if (!beginsWithVersion(path)) {
         throw fileError(path, "not a database file (it does not begin with a version number)");
     }
     try {
-        loadBook(book, path, after);
+        load();
     } catch (const ArchiveError& error) {
         throw fileError(path, "damaged database file: " + withoutPath(error.what(), path));
     } catch (const std::runtime_error& error) {
@@ -151,11 +154,12 @@ void loadDatabase(RecordBook& book, const std::string& path, AfterLoad after) {
     }
 }
 
-void saveDatabase(const RecordBook& book, const std::string& path) {
+template <class Save>
+void savingDatabase(const std::string& path, Save save) {
     ProgressBar status(ProgressBar::terminalWanted());
     status.message("Saving " + path + "...");
     try {
-        saveBook(book, path);
+        save();
     } catch (const std::runtime_error& error) {
         std::string reason = error.what();
         const std::string prefix = "Could not save " + path + ": ";
@@ -164,6 +168,24 @@ void saveDatabase(const RecordBook& book, const std::string& path) {
         }
         throw fileError(path, "cannot write database file (" + reason + ")");
     }
+}
+
+}  // namespace
+
+void loadDatabase(RecordBook& book, const std::string& path, AfterLoad after) {
+    loadingDatabase(path, [&] { loadBook(book, path, after); });
+}
+
+void loadDatabaseForAppend(RecordBook& book, const std::string& path, KeptRecords& kept) {
+    loadingDatabase(path, [&] { loadBookForAppend(book, path, kept); });
+}
+
+void saveDatabase(const RecordBook& book, const std::string& path) {
+    savingDatabase(path, [&] { saveBook(book, path); });
+}
+
+void saveDatabase(RecordBook& book, const std::string& path, KeptRecords& kept) {
+    savingDatabase(path, [&] { saveBook(book, path, kept); });
 }
 
 void checkLogsReadable(const std::vector<std::string>& paths) {

@@ -9,6 +9,7 @@
 #include "cli/DateRange.h"
 
 namespace trawlex {
+class KeptRecords;
 class RecordBook;
 enum class AfterLoad;
 }
@@ -35,11 +36,16 @@ void checkReplaceable(const std::string& path);
 // visits and the filter to the read (AfterLoad::ReadFollows).
 void loadDatabase(RecordBook& book, const std::string& path);
 void loadDatabase(RecordBook& book, const std::string& path, AfterLoad after);
+// The load before an append that reads only hits after the last record held:
+// the records before its last day may stay in the file (book/BookFile.h).
+void loadDatabaseForAppend(RecordBook& book, const std::string& path, KeptRecords& kept);
 
 // Writes the book to the file atomically (a new file renamed into place), with
 // a status line while standard error is a terminal. Throws CliError (exit 2)
 // when it cannot be written; the old file is then left as it was.
 void saveDatabase(const RecordBook& book, const std::string& path);
+// The same after loadDatabaseForAppend: the kept records are saved as well.
+void saveDatabase(RecordBook& book, const std::string& path, KeptRecords& kept);
 
 // Throws CliError when a log cannot be opened, before anything is read.
 void checkLogsReadable(const std::vector<std::string>& paths);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "book/BookFile.h"
+#include "book/KeptRecords.h"
 #include "book/RecordBook.h"
 #include "cli/BookInput.h"
 #include "cli/CliError.h"
@@ -82,13 +83,20 @@ void runRead(const ReadArgs& a) {
     checkReplaceable(a.database);
 
     RecordBook& book = bookForThisRun();
+    KeptRecords kept;
     std::error_code error;
     if (a.append && std::filesystem::exists(a.database, error)) {
-        loadDatabase(book, a.database, AfterLoad::ReadFollows);
+        // Without --from only hits after the last record held are read, so
+        // the records of the days before it need not be loaded at all.
+        if (typed.from) {
+            loadDatabase(book, a.database, AfterLoad::ReadFollows);
+        } else {
+            loadDatabaseForAppend(book, a.database, kept);
+        }
     }
     const ReadRange range = readRange(typed, a.append ? lastRecordHeld(book) : std::nullopt);
     const LogReadTotals totals = readLogs(book, a.logs, range, ReadFor::Saving);
-    saveDatabase(book, a.database);
+    saveDatabase(book, a.database, kept);
     printStatus(summaryLine(totals, a.database));
 }
 

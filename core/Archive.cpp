@@ -65,6 +65,27 @@ void ArchiveWriter::writeBytes(std::string_view bytes) {
     append(bytes.data(), bytes.size());
 }
 
+void ArchiveWriter::writeFileRange(int source, uint64_t offset, uint64_t length) {
+    if (file) {
+        flush();
+        file->copyFrom(source, offset, length);
+        return;
+    }
+    const std::size_t start = buffer.size();
+    buffer.resize(start + static_cast<std::size_t>(length));
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t got = ::pread(source, buffer.data() + start + done, static_cast<std::size_t>(length) - done,
+                                    static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            buffer.resize(start);
+            throw std::runtime_error(got < 0 ? reasonFromErrno(errno) : "the file read from is shorter than it was");
+        }
+        done += static_cast<std::size_t>(got);
+    }
+}
+
 void ArchiveWriter::writeU8(uint8_t v) {
     const char byte = static_cast<char>(v);
     append(&byte, 1);
@@ -340,11 +361,60 @@ void AtomicFileWriter::fail(int error) {
     throw saveError(path, error);
 }
 
+void AtomicFileWriter::fail(const std::string& reason) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+    ::unlink(temporary.c_str());
+    committed = true;
+    throw std::runtime_error("Could not save " + path + ": " + reason);
+}
+
 void AtomicFileWriter::write(std::string_view bytes) {
     if (fd < 0) throw saveError(path, EBADF);
     if (const int error = writeAll(fd, bytes)) fail(error);
-    written += bytes.size();
+    wrote(bytes.size());
+}
+
+void AtomicFileWriter::wrote(uint64_t bytes) {
+    written += bytes;
     if (written - writebackStarted >= WritebackEvery) startWriteback();
+}
+
+// A stretch at a time, so that its writing out starts while the next one is
+// copied, as with written bytes. Where the kernel cannot copy between these
+// two files the bytes go through a buffer instead.
+void AtomicFileWriter::copyFrom(int source, uint64_t offset, uint64_t length) {
+    if (fd < 0) throw saveError(path, EBADF);
+    bool kernelCopies = true;
+    std::string through;
+    while (length > 0) {
+        const std::size_t want = static_cast<std::size_t>(std::min<uint64_t>(length, WritebackEvery));
+        ssize_t got = -1;
+        if (kernelCopies) {
+            auto from = static_cast<off_t>(offset);
+            got = ::copy_file_range(source, &from, fd, nullptr, want, 0);
+            if (got < 0 && errno != EINTR) {
+                if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) fail(errno);
+                kernelCopies = false;
+                through.resize(std::size_t{1} << 20);
+                continue;
+            }
+        } else {
+            got = ::pread(source, through.data(), std::min(want, through.size()), static_cast<off_t>(offset));
+            if (got > 0) {
+                if (const int error = writeAll(fd, std::string_view(through.data(), static_cast<std::size_t>(got)))) {
+                    fail(error);
+                }
+            } else if (got < 0 && errno != EINTR) {
+                fail(errno);
+            }
+        }
+        if (got < 0) continue;  // interrupted
+        if (got == 0) fail("the file copied from is shorter than it was");
+        offset += static_cast<uint64_t>(got);
+        length -= static_cast<uint64_t>(got);
+        wrote(static_cast<uint64_t>(got));
+    }
 }
 
 // The sync before the rename waits until the whole file is on disk; a file

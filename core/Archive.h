@@ -50,6 +50,11 @@ public:
     void writeId(uint32_t id);
     // Bytes another writer of the same layout encoded, as they are.
     void writeBytes(std::string_view bytes);
+    // `length` bytes of the open file `source` from `offset`, as they are
+    // stored there: without a file behind the writer they are read into the
+    // buffer, with one they are copied from file to file. Throws
+    // std::runtime_error when the source no longer holds them.
+    void writeFileRange(int source, uint64_t offset, uint64_t length);
 
     // Ids are written as u32 (the wider layout) instead of u16.
     bool wideIds = false;
@@ -168,11 +173,17 @@ public:
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
     void write(std::string_view bytes);
+    // Appends `length` bytes of the open file `source` from `offset`, copied
+    // by the kernel where it can, so they never pass through this process.
+    void copyFrom(int source, uint64_t offset, uint64_t length);
     // Syncs, renames into place and syncs the folder.
     void commit();
 
 private:
     [[noreturn]] void fail(int error);
+    [[noreturn]] void fail(const std::string& reason);
+    // Counts bytes handed to the file, starting their writing out as they mount up.
+    void wrote(uint64_t bytes);
 
     // Starts the disk writing of what was written since the last start.
     void startWriteback();

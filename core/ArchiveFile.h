@@ -20,6 +20,9 @@ public:
     ArchiveFile& operator=(const ArchiveFile&) = delete;
 
     std::uint64_t size() const { return total; }
+    // The open file, for a caller that copies stretches of it on; -1 for a
+    // pipe or device, which was read whole when opened.
+    int descriptor() const { return isUnsized ? -1 : fd; }
     // Up to `n` bytes from where the last read stopped; fewer only where the
     // file ends, 0 past its end. A failing read throws as the constructor does.
     std::size_t read(char* into, std::size_t n);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -490,4 +491,83 @@ TEST_F(ArchiveFiles, AFileCutShortWhileBeingReadIsRefused) {
     fs::resize_file(path, out.bytes().size() / 2);
     const std::string message = archiveErrorOf([&] { readMixedValues(in); });
     EXPECT_EQ(message.rfind("the file ends in the middle of ", 0), 0u) << message;
+}
+
+namespace {
+
+// Bytes that differ at every position, so a stretch copied from the wrong
+// place shows.
+std::string patterned(std::size_t size) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + i / 251) & 0xFF);
+    return bytes;
+}
+
+// What a save writes when a stretch of `source` (its bytes `from` to `from +
+// length`) goes between two written values.
+std::string savedWithCopy(const std::string& path, const std::string& source, uint64_t from, uint64_t length) {
+    const int fd = ::open(source.c_str(), O_RDONLY);
+    EXPECT_GE(fd, 0);
+    AtomicFileWriter file(path);
+    ArchiveWriter out(file);
+    out.writeU32(7);
+    out.writeFileRange(fd, from, length);
+    out.writeU32(9);
+    out.flush();
+    file.commit();
+    ::close(fd);
+    return readWholeFile(path);
+}
+
+}  // namespace
+
+// More than one stretch of writing-out, from the same file system and, where
+// the machine has one, from another (which the kernel cannot copy between).
+TEST_F(ArchiveFiles, AStretchOfAnotherFileIsCopiedInAsItIsStored) {
+    const std::string content = patterned((std::size_t{8} << 20) + 333333);
+    std::vector<std::string> sources = {(folder / "old.twx").string()};
+    if (fs::is_directory("/dev/shm") && ::access("/dev/shm", W_OK) == 0) {
+        sources.push_back("/dev/shm/trawlex-copy-test-" + std::to_string(::getpid()));
+    }
+    ArchiveWriter expected;
+    expected.writeU32(7);
+    expected.writeBytes(std::string_view(content).substr(1001, content.size() - 2000));
+    expected.writeU32(9);
+    for (const std::string& source : sources) {
+        SCOPED_TRACE(source);
+        writePlain(source, content);
+        const std::string path = (folder / "new.twx").string();
+        EXPECT_EQ(savedWithCopy(path, source, 1001, content.size() - 2000), expected.bytes());
+        // Without a file behind it, the writer reads the stretch into its bytes.
+        const int fd = ::open(source.c_str(), O_RDONLY);
+        ArchiveWriter memory;
+        memory.writeU32(7);
+        memory.writeFileRange(fd, 1001, content.size() - 2000);
+        memory.writeU32(9);
+        ::close(fd);
+        EXPECT_EQ(memory.bytes(), expected.bytes());
+    }
+    if (sources.size() > 1) ::unlink(sources.back().c_str());
+}
+
+TEST_F(ArchiveFiles, ASourceShorterThanTheStretchFailsTheSaveAndLeavesTheOldFile) {
+    const std::string source = (folder / "short.bin").string();
+    writePlain(source, patterned(5000));
+    const std::string path = (folder / "site.twx").string();
+    writePlain(path, "old contents");
+    const int fd = ::open(source.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    try {
+        AtomicFileWriter file(path);
+        file.copyFrom(fd, 1000, 6000);
+        file.commit();
+        ADD_FAILURE() << "a stretch past the end of the source was saved";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Could not save " + path + ": the file copied from is shorter than it was");
+    }
+    ::close(fd);
+    EXPECT_EQ(readWholeFile(path), "old contents");
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++files;
+    EXPECT_EQ(files, 2u);  // the source and the old file: no temporary left
 }
