@@ -13,7 +13,7 @@ trap 'rm -rf "$scratch"' EXIT
 export TRAWLEX_CONFIG_DIR=$scratch/config
 mkdir -p "$TRAWLEX_CONFIG_DIR"
 
-for target in archive_reader book_load book_views command_line date_parse gzip_log output_forms \
+for target in archive_reader book_append book_load book_views command_line date_parse gzip_log output_forms \
               parse_line search_engine_file settings_file; do
   rm -rf "$corpus/${target}_fuzz"
   mkdir -p "$corpus/${target}_fuzz"
@@ -27,7 +27,7 @@ mkdir -p "$dbs"
 "$build/trawlex-cli" read "$data/common.log" --db "$dbs/common.twx" >/dev/null
 "$build/trawlex-cli" read "$data/append-first.log" --db "$dbs/appended.twx" >/dev/null
 "$build/trawlex-cli" read --append "$data/append-second.log" --db "$dbs/appended.twx" >/dev/null
-for target in archive_reader book_load book_views; do
+for target in archive_reader book_append book_load book_views; do
   cp "$dbs"/*.twx "$corpus/${target}_fuzz/"
 done
 
