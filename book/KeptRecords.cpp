@@ -207,8 +207,9 @@ void KeptRecords::checkUnchanged() const {
     }
 }
 
-std::string KeptRecords::walk(ArchiveReader& in, uint32_t count, const IdStringMap& files, const IdStringMap& agents,
-                              const IdStringMap& domains, const IdStringMap& searches, uint32_t& lastDay) {
+KeptRecords::LastDay KeptRecords::walk(ArchiveReader& in, uint32_t count, const IdStringMap& files,
+                                       const IdStringMap& agents, const IdStringMap& domains,
+                                       const IdStringMap& searches) {
     if (fd < 0) throw ArchiveError("the records are not read from a file that can be kept open");
     const Tables tables{files, FileNameRanks::pay(files, count) ? std::make_unique<FileNameRanks>(files) : nullptr,
                         KnownIds(files), KnownIds(agents), KnownIds(domains), KnownIds(searches)};
@@ -243,17 +244,7 @@ std::string KeptRecords::walk(ArchiveReader& in, uint32_t count, const IdStringM
     bytes = dayStart - start;
     layout = in.fileVersion;
     wide = in.wideIds;
-    lastDay = count - before;
-
-    std::string day(static_cast<std::size_t>(in.position() - dayStart), '\0');
-    std::size_t done = 0;
-    while (done < day.size()) {
-        const ssize_t got = ::pread(fd, day.data() + done, day.size() - done, static_cast<off_t>(dayStart + done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) throw ArchiveError("the file could not be read again");
-        done += static_cast<std::size_t>(got);
-    }
-    return day;
+    return {dayStart, in.position() - dayStart, count - before};
 }
 
 }  // namespace trawlex

@@ -10,8 +10,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 namespace trawlex {
 
@@ -44,16 +42,22 @@ public:
     void checkUnchanged() const;
     int file() const { return fd; }
 
+    // Where the records of the last day held lie in the file, after the kept
+    // ones, for the caller to load.
+    struct LastDay {
+        uint64_t offset = 0;
+        uint64_t length = 0;
+        uint32_t count = 0;
+    };
     // Walks `count` stored records from the reader (which is then past them)
-    // and keeps the ones before the last day held. Returns the bytes of the
-    // last day's records, `lastDay` of them, for the caller to load. Throws
-    // ArchiveError at anything that a load and a save of the records would
-    // not reproduce byte for byte: a record cut short or naming an id its
-    // table lacks, an impossible date, a text or flag in a form the save
-    // does not write, records out of order. The caller then loads the file
-    // the usual way, which refuses it or rewrites those records as it does.
-    std::string walk(ArchiveReader& in, uint32_t count, const IdStringMap& files, const IdStringMap& agents,
-                     const IdStringMap& domains, const IdStringMap& searches, uint32_t& lastDay);
+    // and keeps the ones before the last day held. Throws ArchiveError at
+    // anything that a load and a save of the records would not reproduce
+    // byte for byte: a record cut short or naming an id its table lacks, an
+    // impossible date, a text or flag in a form the save does not write,
+    // records out of order. The caller then loads the file the usual way,
+    // which refuses it or rewrites those records as it does.
+    LastDay walk(ArchiveReader& in, uint32_t count, const IdStringMap& files, const IdStringMap& agents,
+                 const IdStringMap& domains, const IdStringMap& searches);
 
     // Forgets the kept records (after they were loaded after all).
     void clear();

@@ -21,6 +21,7 @@
 #include "book/LoadRecords.h"
 #include "book/RecordBook.h"
 #include "book/StoreRecords.h"
+#include "core/ArchiveFile.h"
 #include "core/IdStringMap.h"
 #include "ingest/ExtensionLists.h"
 #include "ingest/Referrer.h"
@@ -304,19 +305,19 @@ void readTables(ArchiveReader& in, StagedBook& s) {
 }
 
 // The records before the last day stay where they are; the last day's are
-// decoded from their bytes, as the file would give them.
+// decoded from the file as a load decodes them.
 void keepRecords(ArchiveReader& in, uint32_t count, StagedBook& s) {
     // Only the layouts a save writes can be copied into a saved file as they are.
     if (s.version != WrittenVersion && s.version != WideVersion) {
         throw ArchiveError("records of version " + describeNumber(s.version) + " are written anew");
     }
-    uint32_t lastDay = 0;
-    const std::string day = s.keep->walk(in, count, s.files, s.agents, s.domains, s.searches, lastDay);
-    ArchiveReader dayIn(day);
+    const KeptRecords::LastDay day = s.keep->walk(in, count, s.files, s.agents, s.domains, s.searches);
+    ArchiveFile file(s.keep->file(), day.offset, day.length, "the database");
+    ArchiveReader dayIn(file);
     dayIn.fileVersion = in.fileVersion;
     dayIn.wideIds = in.wideIds;
     const std::size_t first = s.keep->count();
-    loadRecords(dayIn, lastDay, s.texts, s.records,
+    loadRecords(dayIn, day.count, s.texts, s.records,
                 [&s, first](const Record& record, std::size_t i) { checkRecord(record, s, first + i); });
     if (!dayIn.atEnd()) throw ArchiveError("the last day's records read back differently");
 }

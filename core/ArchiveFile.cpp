@@ -36,6 +36,12 @@ ArchiveFile::ArchiveFile(std::string name) : path(std::move(name)) {
     total = unsized.size();
 }
 
+ArchiveFile::ArchiveFile(int descriptor, std::uint64_t offset, std::uint64_t length, std::string name)
+    : path(std::move(name)), total(length), start(offset), isStretch(true) {
+    fd = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) fail(errno);
+}
+
 ArchiveFile::~ArchiveFile() {
     if (fd >= 0) ::close(fd);
 }
@@ -66,7 +72,8 @@ std::size_t ArchiveFile::read(char* into, std::size_t n) {
     }
     std::size_t done = 0;
     while (done < n) {
-        const ssize_t got = ::read(fd, into + done, n - done);
+        const ssize_t got = isStretch ? ::pread(fd, into + done, n - done, static_cast<off_t>(start + given + done))
+                                      : ::read(fd, into + done, n - done);
         if (got == 0) break;  // the file is shorter now than when it was opened
         if (got < 0) {
             if (errno == EINTR) continue;

@@ -15,6 +15,10 @@ class ArchiveFile {
 public:
     // Throws std::runtime_error("Could not open <path>: <reason>").
     explicit ArchiveFile(std::string path);
+    // `length` bytes of a file already open (`descriptor`, a regular file),
+    // from `offset` on; `path` names it in messages. The descriptor is
+    // duplicated, so the caller may close its own.
+    ArchiveFile(int descriptor, std::uint64_t offset, std::uint64_t length, std::string path);
     ~ArchiveFile();
     ArchiveFile(const ArchiveFile&) = delete;
     ArchiveFile& operator=(const ArchiveFile&) = delete;
@@ -35,6 +39,9 @@ private:
     int fd = -1;
     std::uint64_t total = 0;
     std::uint64_t given = 0;
+    // Where in the file the bytes handed out begin, for a stretch of it.
+    std::uint64_t start = 0;
+    bool isStretch = false;
     // A pipe or device has no size to check counts against: it is read whole
     // when opened and handed out from here.
     std::string unsized;

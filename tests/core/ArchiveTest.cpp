@@ -571,3 +571,31 @@ TEST_F(ArchiveFiles, ASourceShorterThanTheStretchFailsTheSaveAndLeavesTheOldFile
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++files;
     EXPECT_EQ(files, 2u);  // the source and the old file: no temporary left
 }
+
+// A stretch of a file already open is read from its place, not from where the
+// descriptor stands, and ends where the stretch does.
+TEST_F(ArchiveFiles, AStretchOfAnOpenFileIsReadFromItsPlace) {
+    ArchiveWriter out;
+    out.writeU32(1);
+    writeMixedValues(out);
+    out.writeU32(2);
+    const std::string path = (folder / "values.bin").string();
+    writePlain(path, out.bytes());
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    {
+        ArchiveFile stretch(fd, 4, out.bytes().size() - 8, "the stretch");
+        ::close(fd);  // the stretch holds a descriptor of its own
+        ArchiveReader in(stretch);
+        readMixedValues(in);
+        EXPECT_TRUE(in.atEnd());
+    }
+    const int again = ::open(path.c_str(), O_RDONLY);
+    ArchiveFile pastTheEnd(again, 4, out.bytes().size(), "the stretch");
+    ::close(again);
+    ArchiveReader in(pastTheEnd);
+    readMixedValues(in);
+    EXPECT_EQ(in.readU32("the last value"), 2u);
+    const std::string message = archiveErrorOf([&] { in.readU32("a value past the end"); });
+    EXPECT_EQ(message.rfind("the file ends in the middle of ", 0), 0u) << message;
+}
