@@ -91,7 +91,12 @@ head -n $((total_lines - append_lines)) "$log" >"$work/base.log"
 tail -n $append_lines "$log" >"$work/append.log"
 
 declare -A seconds_of memory_of
+# A fresh read writes a new database: the one the run before wrote is
+# removed first, untimed, so that no run pays for freeing its blocks.
+noDatabase() { rm -f "$work/out.twx"; sync; }
+before_each_run=noDatabase
 timeRun trawlex "$cli" read "$log" --db "$work/out.twx"
+before_each_run=""
 seconds_of[trawlex]=$best_seconds memory_of[trawlex]=$peak_kb
 [ -s "$work/out.twx" ] || { echo "compare.sh: trawlex-cli wrote no database" >&2; exit 2; }
 trawlex_summary=$(tail -n 1 "$work/trawlex.err")
