@@ -211,7 +211,8 @@ void runChart(const ChartArgs& a) {
     applySettingsOverrides(a.settings);
 
     RecordBook& book = bookForThisRun();
-    fillBookFromInput(book, a.input);
+    // Every view shown is chosen next, which builds its rows.
+    fillBookFromInput(book, a.input, AfterLoad::ViewFollows);
     chooseChartedView(book, a);
     checkViewCanBeCharted(book, a);
     ChartData data = chartData(book, a);

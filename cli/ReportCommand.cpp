@@ -86,7 +86,8 @@ CLI::App* addReportCommand(CLI::App& app, ReportArgs& a) {
 void runReport(const ReportArgs& a) {
     applySettingsOverrides(a.settings);
     RecordBook& book = bookForThisRun();
-    fillBookFromInput(book, a.input);
+    // Every view shown is chosen next, which builds its rows.
+    fillBookFromInput(book, a.input, AfterLoad::ViewFollows);
     if (const auto filter = givenValue(a.filterOption, a.filter)) {
         try {
             chooseFilter(book, *filter);

@@ -145,7 +145,7 @@ FilterPtr findFilterSet(const RecordBook& book, const std::string& name) {
 
 void chooseFilter(RecordBook& book, const std::string& name) {
     book.selectFilter(findFilterSet(book, name)->name);
-    book.applyFilter();
+    book.filterRecords();
 }
 
 void chooseView(RecordBook& book, std::optional<ViewType> type, const std::optional<std::string>& name) {

@@ -27,7 +27,8 @@ std::optional<ViewType> viewTypeFromWord(std::string_view word);
 // case. Throws a usage CliError listing the sets there are.
 FilterPtr findFilterSet(const RecordBook& book, const std::string& name);
 
-// Makes the named filter set current and re-filters. Throws CliError.
+// Makes the named filter set current and re-filters; the rows are left to
+// the view chosen next, which builds them. Throws CliError.
 void chooseFilter(RecordBook& book, const std::string& name);
 
 // The view of the type named exactly so, else without regard to case; null
