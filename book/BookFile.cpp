@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "book/KeptRecords.h"
-#include "book/LoadRecords.h"
 #include "book/RecordBook.h"
 #include "core/Archive.h"
 #include "core/ArchiveFile.h"
@@ -30,14 +29,10 @@ namespace {
 // would have left them.
 void restoreKept(RecordBook& book, KeptRecords& kept) {
     kept.checkUnchanged();
-    ArchiveWriter bytes;
-    bytes.writeFileRange(kept.file(), kept.offset(), kept.length());
-    ArchiveReader in(bytes.bytes());
-    in.fileVersion = kept.version();
-    in.wideIds = kept.wideIds();
     std::vector<RecordPtr> records;
     records.reserve(kept.count() + book.records.size());
-    loadRecords(in, kept.count(), book.texts, records, [](const Record&, std::size_t) {});
+    // The walk that kept them checked them.
+    kept.load(kept.offset(), kept.length(), kept.count(), book.texts, records, [](const Record&, std::size_t) {});
     records.insert(records.end(), std::make_move_iterator(book.records.begin()),
                    std::make_move_iterator(book.records.end()));
     book.records = std::move(records);

@@ -15,6 +15,7 @@
 
 #include "book/FileNameRanks.h"
 #include "core/Archive.h"
+#include "core/ArchiveFile.h"
 #include "core/IdStringMap.h"
 
 namespace trawlex {
@@ -38,30 +39,10 @@ uint32_t le32(std::string_view bytes, std::size_t at) {
     return v;
 }
 
-// Where the text stored at `at` ends, or npos when the bytes hold no whole
-// text there, or hold it in a form the reader refuses, or with a longer
-// length prefix than a save writes (a save would then write other bytes).
+// Where the text stored at `at` ends, or npos unless it is whole and stored
+// as a save stores it (a save of it would otherwise write other bytes).
 std::size_t savedTextEnd(std::string_view bytes, std::size_t at) {
-    constexpr std::size_t none = std::string_view::npos;
-    const std::size_t size = bytes.size();
-    if (at >= size) return none;
-    std::size_t length = static_cast<unsigned char>(bytes[at]);
-    std::size_t begin = at + 1;
-    if (length == 0xFF) {
-        if (size - at < 3) return none;
-        const uint32_t word = le16(bytes, at + 1);
-        if (word == 0xFFFF) {
-            if (size - at < 7) return none;
-            length = le32(bytes, at + 3);
-            if (length < 0xFFFE) return none;
-            begin = at + 7;
-        } else {
-            if (word < 0xFF || word == 0xFFFE) return none;  // too long a prefix, or 16-bit characters
-            length = word;
-            begin = at + 3;
-        }
-    }
-    return size - begin < length ? none : begin + length;
+    return ArchiveReader::textEnd(bytes, at, ArchiveReader::Prefix::AsWritten);
 }
 
 // Which ids a table holds, one flag per id, so that checking six ids of a
@@ -119,14 +100,9 @@ public:
             !tables.domainIds.has(partialId) || !tables.domainIds.has(fullId) || !tables.searchIds.has(searchId)) {
             throw ArchiveError("a record names an id its table lacks");
         }
-        if (!isRealTime(r.when.time)) throw ArchiveError("a record has no real time of day");
+        if (!r.when.time.isValid()) throw ArchiveError("a record has no real time of day");
         r.length = at + 4 * id;
         return r;
-    }
-
-    // Dates repeat from record to record: each is checked when it changes.
-    static bool isRealDate(Date d) {
-        return d.isNull() || Date::isValid(d.day(), d.month(), d.year() - Date::YearBase);
     }
 
     // The order the records are sorted in (date, time, file name): a file
@@ -145,7 +121,6 @@ private:
         const uint32_t v = le16(bytes, at);
         return v == IdStringMap::NarrowNoId ? IdStringMap::NoId : v;
     }
-    static bool isRealTime(Time t) { return t.hours() <= 23 && t.minutes() <= 59 && t.seconds() <= 59; }
 
     const Tables& tables;
     std::size_t idSize;
@@ -227,7 +202,8 @@ KeptRecords::LastDay KeptRecords::walk(ArchiveReader& in, uint32_t count, const 
             if (r.length == 0) break;
             if (i > 0 && !walker.inOrder(previous, r)) throw ArchiveError("the records are not in date order");
             if (i == 0 || r.when.date != previous.when.date) {
-                if (!RecordWalker::isRealDate(r.when.date)) throw ArchiveError("a record has no real date");
+                // Dates repeat from record to record: each is checked when it changes.
+                if (!r.when.date.isValid()) throw ArchiveError("a record has no real date");
                 dayStart = in.position() + at;
                 before = i;
             }
@@ -245,6 +221,16 @@ KeptRecords::LastDay KeptRecords::walk(ArchiveReader& in, uint32_t count, const 
     layout = in.fileVersion;
     wide = in.wideIds;
     return {dayStart, in.position() - dayStart, count - before};
+}
+
+void KeptRecords::load(uint64_t from, uint64_t length, uint32_t count, const std::shared_ptr<TextPool>& texts,
+                       std::vector<RecordPtr>& records, const RecordCheck& check) const {
+    ArchiveFile file(fd, from, length, "the database");
+    ArchiveReader in(file);
+    in.fileVersion = layout;
+    in.wideIds = wide;
+    loadRecords(in, count, texts, records, check);
+    if (!in.atEnd()) throw ArchiveError("the records read back differently");
 }
 
 }  // namespace trawlex

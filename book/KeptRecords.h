@@ -10,11 +10,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "book/LoadRecords.h"
 
 namespace trawlex {
 
 class ArchiveReader;
 class IdStringMap;
+class TextPool;
 
 class KeptRecords {
 public:
@@ -32,7 +37,6 @@ public:
     uint64_t offset() const { return start; }
     uint64_t length() const { return bytes; }
     double version() const { return layout; }
-    bool wideIds() const { return wide; }
 
     // Holds the file open from here on: `descriptor` is the loader's, and
     // the file is noted as it is now, so that a save can tell whether
@@ -58,6 +62,12 @@ public:
     // which refuses it or rewrites those records as it does.
     LastDay walk(ArchiveReader& in, uint32_t count, const IdStringMap& files, const IdStringMap& agents,
                  const IdStringMap& domains, const IdStringMap& searches);
+
+    // Decodes `count` records stored in `length` bytes of the held file from
+    // `offset` on, in the kept records' layout, as loadRecords does (`check`
+    // included). Throws ArchiveError for records that do not fill the bytes.
+    void load(uint64_t from, uint64_t length, uint32_t count, const std::shared_ptr<TextPool>& texts,
+              std::vector<RecordPtr>& records, const RecordCheck& check) const;
 
     // Forgets the kept records (after they were loaded after all).
     void clear();

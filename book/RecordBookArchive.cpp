@@ -21,7 +21,6 @@
 #include "book/LoadRecords.h"
 #include "book/RecordBook.h"
 #include "book/StoreRecords.h"
-#include "core/ArchiveFile.h"
 #include "core/IdStringMap.h"
 #include "ingest/ExtensionLists.h"
 #include "ingest/Referrer.h"
@@ -140,19 +139,15 @@ void checkView(const ViewDetails& view) {
 }
 
 // Stored dates and times are packed fields that can hold what no calendar or
-// clock does (day 31 of month 15, the hour 1048575); the null date is the
-// stored form of "no date" and stays allowed.
-bool isRealDate(Date d) { return d.isNull() || Date::isValid(d.day(), d.month(), d.year() - Date::YearBase); }
-bool isRealTime(Time t) { return t.hours() <= 23 && t.minutes() <= 59 && t.seconds() <= 59; }
-
+// clock does; the null date is the stored form of "no date" and stays allowed.
 void checkDateTime(const DateTime& when, const std::string& owner) {
-    if (!isRealDate(when.date)) {
+    if (!when.date.isValid()) {
         throw ArchiveError(owner + " has the date " + std::to_string(when.date.day()) + "/" +
                            std::to_string(when.date.month()) + "/" +
                            std::to_string(when.date.year() - Date::YearBase) +
                            " (day/month/years after 2000), which is no real date");
     }
-    if (!isRealTime(when.time)) {
+    if (!when.time.isValid()) {
         throw ArchiveError(owner + " has the time " + std::to_string(when.time.hours()) + ":" +
                            std::to_string(when.time.minutes()) + ":" + std::to_string(when.time.seconds()) +
                            ", which is no time of day");
@@ -220,7 +215,7 @@ void checkRecord(const Record& r, const StagedBook& s, std::size_t i) {
     checkRecordId(r.fullDomainId, s.domains, i, "full domain id", "domain-name");
     checkRecordId(r.searchStringId, s.searches, i, "search-string id", "search-string");
     // The owner's name is made only for the message: a million records pass here.
-    if (!isRealDate(r.dateTime.date) || !isRealTime(r.dateTime.time)) {
+    if (!r.dateTime.date.isValid() || !r.dateTime.time.isValid()) {
         checkDateTime(r.dateTime, "record " + std::to_string(i + 1));
     }
 }
@@ -312,14 +307,9 @@ void keepRecords(ArchiveReader& in, uint32_t count, StagedBook& s) {
         throw ArchiveError("records of version " + describeNumber(s.version) + " are written anew");
     }
     const KeptRecords::LastDay day = s.keep->walk(in, count, s.files, s.agents, s.domains, s.searches);
-    ArchiveFile file(s.keep->file(), day.offset, day.length, "the database");
-    ArchiveReader dayIn(file);
-    dayIn.fileVersion = in.fileVersion;
-    dayIn.wideIds = in.wideIds;
     const std::size_t first = s.keep->count();
-    loadRecords(dayIn, day.count, s.texts, s.records,
-                [&s, first](const Record& record, std::size_t i) { checkRecord(record, s, first + i); });
-    if (!dayIn.atEnd()) throw ArchiveError("the last day's records read back differently");
+    s.keep->load(day.offset, day.length, day.count, s.texts, s.records,
+                 [&s, first](const Record& record, std::size_t i) { checkRecord(record, s, first + i); });
 }
 
 void readRecords(ArchiveReader& in, StagedBook& s) {

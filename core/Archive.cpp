@@ -241,7 +241,7 @@ std::string_view ArchiveReader::readTextView(const char* what) {
     return text;
 }
 
-std::size_t ArchiveReader::textEnd(std::string_view bytes, std::size_t at) {
+std::size_t ArchiveReader::textEnd(std::string_view bytes, std::size_t at, Prefix accepted) {
     constexpr std::size_t none = std::string_view::npos;
     if (at >= bytes.size()) return none;
     std::size_t length = static_cast<unsigned char>(bytes[at++]);
@@ -254,8 +254,10 @@ std::size_t ArchiveReader::textEnd(std::string_view bytes, std::size_t at) {
             if (bytes.size() - at < 4) return none;
             length = static_cast<std::size_t>(readLittleEndian(bytes, at, 4));
             at += 4;
+            if (accepted == Prefix::AsWritten && length < WideTextMarker) return none;
         } else {
             length = word;
+            if (accepted == Prefix::AsWritten && length < 0xFF) return none;
         }
     }
     return bytes.size() - at < length ? none : at + length;

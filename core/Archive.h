@@ -125,10 +125,14 @@ public:
     // next read; skip() moves past what the caller has dealt with itself.
     std::string_view buffered(std::size_t wanted);
 
+    // Which length prefixes textEnd accepts: every one readText reads, or
+    // only the one writeText writes for the text's length.
+    enum class Prefix { AnyRead, AsWritten };
     // Where the stored text that begins at `at` of `bytes` ends, or npos when
-    // the bytes hold no whole text there or readText would refuse it. Lets a
-    // caller find where records end without decoding them.
-    static std::size_t textEnd(std::string_view bytes, std::size_t at);
+    // the bytes hold no whole text there or readText would refuse it (or,
+    // with Prefix::AsWritten, a save would write it with another prefix).
+    // Lets a caller find where records end without decoding them.
+    static std::size_t textEnd(std::string_view bytes, std::size_t at, Prefix accepted = Prefix::AnyRead);
 
     // The version of the file being read; the loaders of inner blocks test it.
     double fileVersion = 1.04;

@@ -47,6 +47,9 @@ public:
     // Stores the date when valid; a year below 100 is two-digit (0-49 -> 20xx).
     bool set(int day, int month, int year);
     static bool isValid(int day, int month, int yearOffset);
+    // A calendar date or the null date: a packed value read from a file can
+    // hold neither (day 31 of month 15).
+    bool isValid() const { return isValid(day(), month(), year() - YearBase); }
     bool parse(std::string_view text, int order);
     std::string format(unsigned flags, int order, bool dash = false) const;
     static Date today();
@@ -93,6 +96,8 @@ public:
     int hours() const { return value >> 12; }
     int minutes() const { return (value >> 6) & 63; }
     int seconds() const { return value & 63; }
+    // A time of day: a packed value read from a file can hold the hour 1048575.
+    bool isValid() const { return hours() <= 23 && minutes() <= 59 && seconds() <= 59; }
 
     friend constexpr bool operator==(Time a, Time b) { return a.value == b.value; }
     friend constexpr auto operator<=>(Time a, Time b) { return a.value <=> b.value; }
