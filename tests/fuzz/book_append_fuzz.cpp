@@ -15,17 +15,11 @@
 #include "book/KeptRecords.h"
 #include "book/RecordBook.h"
 #include "core/Archive.h"
+#include "tests/fuzz/FuzzScratch.h"
 
 namespace {
 
 std::filesystem::path scratch;
-
-void useScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "trawlex-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    scratch = pattern;
-    setenv("TRAWLEX_CONFIG_DIR", (scratch / "config").c_str(), 1);
-}
 
 std::string writeInput(const std::string& name, const uint8_t* data, std::size_t size) {
     const std::string path = (scratch / name).string();
@@ -54,7 +48,7 @@ Outcome run(LoadAndSave loadAndSave) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    useScratchFolder();
+    scratch = trawlex::fuzz::useScratchSettings("config");
     return 0;
 }
 

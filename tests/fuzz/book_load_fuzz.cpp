@@ -10,20 +10,11 @@
 
 #include "book/RecordBook.h"
 #include "core/Archive.h"
-
-namespace {
-
-// The book reads and may write its settings and search-engine file; keep them
-// in a folder of the fuzzer's own, never the user's.
-void useScratchSettings() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "trawlex-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data())) setenv("TRAWLEX_CONFIG_DIR", pattern.c_str(), 1);
-}
-
-}  // namespace
+#include "tests/fuzz/FuzzScratch.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    useScratchSettings();
+    // The book reads and may write its settings and search-engine file.
+    trawlex::fuzz::useScratchSettings();
     return 0;
 }
 

@@ -17,6 +17,7 @@
 #include "cli/BookRows.h"
 #include "cli/OutputFormats.h"
 #include "core/Archive.h"
+#include "tests/fuzz/FuzzScratch.h"
 
 using namespace trawlex;
 
@@ -64,8 +65,7 @@ void driveView(RecordBook& book, ViewType type, const std::string& name) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "trawlex-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data())) setenv("TRAWLEX_CONFIG_DIR", pattern.c_str(), 1);
+    trawlex::fuzz::useScratchSettings();
     return 0;
 }
 

@@ -21,6 +21,7 @@
 #include "cli/ShowCommand.h"
 #include "ingest/ExtensionLists.h"
 #include "shell/Options.h"
+#include "tests/fuzz/FuzzScratch.h"
 
 using namespace trawlex;
 using namespace trawlex::cli;
@@ -115,8 +116,7 @@ void checkSettings(SettingsOverrides settings) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "trawlex-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data())) setenv("TRAWLEX_CONFIG_DIR", pattern.c_str(), 1);
+    trawlex::fuzz::useScratchSettings();
     return 0;
 }
 

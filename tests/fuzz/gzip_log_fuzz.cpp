@@ -19,6 +19,7 @@
 #include "core/IdStringMap.h"
 #include "ingest/LogReader.h"
 #include "ingest/Record.h"
+#include "tests/fuzz/FuzzScratch.h"
 
 namespace {
 
@@ -75,9 +76,7 @@ Outcome readAll(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "trawlex-gzip-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    scratchFolder = pattern;
+    scratchFolder = trawlex::fuzz::makeScratchFolder().string();
     return 0;
 }
 

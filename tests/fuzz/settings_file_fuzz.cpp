@@ -14,6 +14,7 @@
 
 #include "shell/Options.h"
 #include "shell/SettingsStore.h"
+#include "tests/fuzz/FuzzScratch.h"
 
 using namespace trawlex;
 
@@ -63,9 +64,7 @@ void writeSettingsFile(std::string_view bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "trawlex-settings-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    setenv("TRAWLEX_CONFIG_DIR", pattern.c_str(), 1);
+    trawlex::fuzz::useScratchSettings();
     return 0;
 }
 
