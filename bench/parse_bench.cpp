@@ -19,7 +19,7 @@
 #include "ingest/Record.h"
 #include "ingest/Referrer.h"
 #include "ingest/SearchEngines.h"
-#include "shell/Options.h"
+#include "settings/Options.h"
 
 namespace trawlex {
 namespace {

@@ -4,7 +4,7 @@
 #include "ingest/ExtensionLists.h"
 #include "ingest/Referrer.h"
 #include "ingest/SearchEngines.h"
-#include "shell/Options.h"
+#include "settings/Options.h"
 #include "views/ColumnTable.h"
 #include "views/ViewRecord.h"
 

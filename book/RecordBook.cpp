@@ -8,7 +8,7 @@
 #include "core/TextHelpers.h"
 #include "ingest/Referrer.h"
 #include "ingest/SearchEngines.h"
-#include "shell/Options.h"
+#include "settings/Options.h"
 
 namespace trawlex {
 
@@ -48,6 +48,15 @@ std::vector<StringId> ascendingIds(const std::vector<RecordPtr>& records, String
 
 }  // namespace
 
+namespace {
+
+const std::vector<ColumnId>* shownViewColumns() {
+    if (currentBook == nullptr || currentBook->currentView == nullptr) return nullptr;
+    return &currentBook->currentView->columns;
+}
+
+}  // namespace
+
 RecordBook::RecordBook() {
     loadSearchEngines();
     domainLevel = options().domainResolution;
@@ -57,6 +66,7 @@ RecordBook::RecordBook() {
     filterSets.push_back(std::make_shared<Filter>());
     currentFilter = 0;
     currentBook = this;
+    setShownColumnsSource(&shownViewColumns);
     for (int type = 0; type < ViewTypeCount; ++type) createDefaultViews(static_cast<ViewType>(type));
     currentViewType = ViewType::TotalSummary;
     currentView = viewsByType[static_cast<int>(ViewType::TotalSummary)].front();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 namespace trawlex {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "book/RecordBook.h"
-#include "shell/Options.h"
+#include "settings/Options.h"
 #include "views/TotalsRow.h"
 
 namespace trawlex::cli {

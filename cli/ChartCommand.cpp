@@ -16,8 +16,8 @@
 #include "cli/DateRange.h"
 #include "cli/ViewChoice.h"
 #include "core/TextHelpers.h"
-#include "shell/Options.h"
-#include "shell/SettingsStore.h"
+#include "settings/Options.h"
+#include "settings/SettingsStore.h"
 
 namespace trawlex::cli {
 

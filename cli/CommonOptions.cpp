@@ -8,7 +8,9 @@
 #include <fstream>
 
 #include "cli/CliError.h"
-#include "shell/Options.h"
+#include "ingest/ExtensionLists.h"
+#include "ingest/Referrer.h"
+#include "settings/Options.h"
 
 namespace trawlex::cli {
 

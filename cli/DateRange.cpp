@@ -1,7 +1,7 @@
 #include "cli/DateRange.h"
 
 #include "cli/CliError.h"
-#include "shell/Options.h"
+#include "settings/Options.h"
 
 namespace trawlex::cli {
 

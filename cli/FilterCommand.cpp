@@ -11,7 +11,7 @@
 #include "cli/CommandLine.h"
 #include "cli/ViewChoice.h"
 #include "filters/FilterRules.h"
-#include "shell/Options.h"
+#include "settings/Options.h"
 
 namespace trawlex::cli {
 

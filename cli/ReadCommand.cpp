@@ -14,7 +14,7 @@
 #include "cli/DateRange.h"
 #include "cli/ProgressBar.h"
 #include "core/TextHelpers.h"
-#include "shell/Options.h"
+#include "settings/Options.h"
 
 namespace trawlex::cli {
 

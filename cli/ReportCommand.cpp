@@ -12,7 +12,7 @@
 #include "cli/HtmlReport.h"
 #include "cli/ViewChoice.h"
 #include "core/Archive.h"
-#include "shell/Options.h"
+#include "settings/Options.h"
 
 namespace trawlex::cli {
 

@@ -15,8 +15,8 @@
 #include "cli/OutputFormats.h"
 #include "cli/ValueLists.h"
 #include "cli/ViewChoice.h"
-#include "shell/Options.h"
-#include "shell/SettingsStore.h"
+#include "settings/Options.h"
+#include "settings/SettingsStore.h"
 #include "views/ViewRecord.h"
 #include "views/ViewRules.h"
 

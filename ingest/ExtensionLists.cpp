@@ -2,7 +2,7 @@
 // against them.
 #include "ingest/ExtensionLists.h"
 
-#include "shell/Options.h"
+#include "settings/Options.h"
 
 namespace trawlex {
 
@@ -31,6 +31,8 @@ void loadExtensionLists() {
     splitExtensionText(o.pageExtensions, pageExtensions);
     splitExtensionText(o.imageExtensions, imageExtensions);
 }
+
+void rebuildExtensionLists() { loadExtensionLists(); }
 
 namespace {
 

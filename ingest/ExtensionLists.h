@@ -15,6 +15,9 @@ extern std::vector<std::string> imageExtensions;
 void splitExtensionText(std::string_view text, std::vector<std::string>& list);
 // Refills both lists from the options.
 void loadExtensionLists();
+// Empties both extension lists and splits the option texts into them again,
+// after the options changed.
+void rebuildExtensionLists();
 // True when some entry is a case-insensitive prefix of the extension.
 bool matchesExtension(std::string_view extension, const std::vector<std::string>& list);
 

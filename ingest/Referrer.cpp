@@ -8,10 +8,17 @@
 #include "core/IdStringMap.h"
 #include "ingest/Record.h"
 #include "ingest/SearchEngines.h"
+#include "settings/Options.h"
 
 namespace trawlex {
 
 int domainLevel = 0;
+
+void setDomainResolution(int level) {
+    if (level < 0 || level > 2) return;
+    options().domainResolution = level;
+    domainLevel = level;
+}
 const char* const NoReferrerDomain = "- (no referrer)";
 
 namespace {

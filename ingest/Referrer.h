@@ -12,6 +12,10 @@ class Record;
 // The domain-resolution level in force: 0 none, 1 partial, 2 full. Copied from
 // the options when a record book is made and when the option changes.
 extern int domainLevel;
+// Sets the option and the domain level in force together. A level outside
+// 0..2 is refused rather than let into the views, which index the three
+// domain forms by it.
+void setDomainResolution(int level);
 
 extern const char* const NoReferrerDomain;  // "- (no referrer)"
 

@@ -7,7 +7,7 @@
 
 #include "core/Messages.h"
 #include "core/TextHelpers.h"
-#include "shell/Options.h"
+#include "settings/Options.h"
 
 namespace trawlex {
 

@@ -7,13 +7,12 @@
 #include <cmath>
 #include <string_view>
 
-#include "book/RecordBook.h"
 #include "core/PooledText.h"
 #include "core/StatusText.h"
 #include "core/TextRing.h"
 #include "core/TextHelpers.h"
 #include "ingest/Referrer.h"
-#include "shell/Options.h"
+#include "settings/Options.h"
 #include "views/RecordTexts.h"
 
 namespace trawlex {
@@ -21,6 +20,8 @@ namespace trawlex {
 bool showTextCodes = false;
 
 namespace {
+
+ShownColumnsSource shownColumns = nullptr;
 
 const std::string& emptyText() {
     static const std::string empty;
@@ -110,9 +111,10 @@ const std::string& ViewRecord::columnText(ColumnId c) const {
         case ColumnId::DailyAvHits: return recentGrouped(static_cast<unsigned long long>(dailyAverageHits()));
         case ColumnId::DailyAvKBytes: return recentGrouped(dailyAverageKBytes());
         case ColumnId::Description: {
-            if (currentBook == nullptr || currentBook->currentView == nullptr) return emptyText();
+            const std::vector<ColumnId>* columns = shownColumns ? shownColumns() : nullptr;
+            if (columns == nullptr) return emptyText();
             std::string text;
-            composeDescription(currentBook->currentView->columns, text);
+            composeDescription(*columns, text);
             return recentText(text);
         }
         case ColumnId::TotalKBytes: return recentGrouped(totalKBytes());
@@ -126,6 +128,8 @@ const std::string& ViewRecord::columnText(ColumnId c) const {
     }
     return emptyText();
 }
+
+void setShownColumnsSource(ShownColumnsSource source) { shownColumns = source; }
 
 double ViewRecord::columnValue(ColumnId c) const {
     switch (c) {

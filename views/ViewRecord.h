@@ -70,6 +70,12 @@ public:
 
 using RowPtr = std::shared_ptr<ViewRecord>;
 
+// The columns a Description cell describes: those of the view shown now, or
+// null when none is shown. The record book, which owns the shown view and
+// sits above the rows, installs the source when it is made.
+using ShownColumnsSource = const std::vector<ColumnId>* (*)();
+void setShownColumnsSource(ShownColumnsSource source);
+
 // One row per hit, sharing the book's record.
 class FullViewRecord : public ViewRecord {
 public:

@@ -11,7 +11,7 @@
 #include "book/RecordBook.h"
 #include "core/IdStringMap.h"
 #include "ingest/ExtensionLists.h"
-#include "shell/Options.h"
+#include "settings/Options.h"
 #include "support/ScratchFolder.h"
 
 namespace trawlex {

@@ -7,7 +7,7 @@
 #include "book/RecordBook.h"
 #include "ingest/Referrer.h"
 #include "ingest/SearchEngines.h"
-#include "shell/Options.h"
+#include "settings/Options.h"
 #include "support/BookFixture.h"
 #include "views/ColumnTable.h"
 #include "views/ViewRecord.h"

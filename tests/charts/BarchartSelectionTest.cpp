@@ -5,7 +5,7 @@
 #include <string>
 
 #include "charts/BarchartSelection.h"
-#include "shell/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 namespace trawlex::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "cli/CliRunner.h"
-#include "shell/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 namespace trawlex::testing {
 namespace {

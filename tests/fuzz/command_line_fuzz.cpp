@@ -20,7 +20,7 @@
 #include "cli/ReadCommand.h"
 #include "cli/ShowCommand.h"
 #include "ingest/ExtensionLists.h"
-#include "shell/Options.h"
+#include "settings/Options.h"
 #include "tests/fuzz/FuzzScratch.h"
 
 using namespace trawlex;

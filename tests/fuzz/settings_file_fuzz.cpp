@@ -12,8 +12,8 @@
 #include <string_view>
 #include <unistd.h>
 
-#include "shell/Options.h"
-#include "shell/SettingsStore.h"
+#include "settings/Options.h"
+#include "settings/SettingsStore.h"
 #include "tests/fuzz/FuzzScratch.h"
 
 using namespace trawlex;

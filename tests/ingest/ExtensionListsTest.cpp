@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "book/ProcessState.h"
-#include "shell/Options.h"
+#include "settings/Options.h"
 
 namespace trawlex {
 namespace {

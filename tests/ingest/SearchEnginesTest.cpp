@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "shell/Options.h"
-#include "shell/SettingsStore.h"
+#include "settings/Options.h"
+#include "settings/SettingsStore.h"
 #include "support/ScriptedMessages.h"
 
 namespace fs = std::filesystem;

@@ -21,7 +21,7 @@
 #include "ingest/ExtensionLists.h"
 #include "ingest/LineParser.h"
 #include "ingest/Record.h"
-#include "shell/Options.h"
+#include "settings/Options.h"
 
 namespace trawlex::testing {
 

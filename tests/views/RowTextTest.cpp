@@ -7,7 +7,7 @@
 
 #include "core/StatusText.h"
 #include "ingest/Referrer.h"
-#include "shell/Options.h"
+#include "settings/Options.h"
 #include "views/TestRecords.h"
 #include "views/ViewRecord.h"
 

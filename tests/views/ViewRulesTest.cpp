@@ -11,7 +11,7 @@
 #include "support/BookFixture.h"
 #include "views/SortOrderEditor.h"
 #include "views/ViewColumnsEditor.h"
-#include "views/ViewManagerEditor.h"
+#include "commands/ViewManagerEditor.h"
 #include "views/ViewRules.h"
 
 namespace trawlex {

@@ -1,0 +1,36 @@
+# Run by the layering tests (cmake -P): compiles one include of a header of
+# every engine layer with the include path that layer LAYER builds with. The
+# layer's own headers and those of the layers below it must compile; a header
+# of any other layer must not be found.
+string(REPLACE "," ";" below "${BELOW}")
+string(REPLACE "," ";" layers "${LAYERS}")
+set(flags -std=c++20 -fsyntax-only -I${LAYER_ROOT}/${LAYER})
+foreach(dep ${below})
+  list(APPEND flags -I${LAYER_ROOT}/${dep})
+endforeach()
+file(MAKE_DIRECTORY ${WORK})
+
+set(failures "")
+foreach(other ${layers})
+  file(GLOB headers RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${other}/*.h)
+  list(SORT headers)
+  list(GET headers 0 header)
+  set(probe ${WORK}/includes_${other}.cpp)
+  file(WRITE ${probe} "#include \"${header}\"\n")
+  execute_process(COMMAND ${CXX} ${flags} ${probe}
+                  RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_QUIET)
+  list(FIND below ${other} at)
+  if(other STREQUAL LAYER OR at GREATER -1)
+    if(NOT status EQUAL 0)
+      string(APPEND failures "${LAYER} should see ${header}, but it does not compile:\n${errors}\n")
+    endif()
+  elseif(status EQUAL 0)
+    string(APPEND failures "${LAYER} sees ${header} of a layer that is not below it\n")
+  elseif(NOT errors MATCHES "${header}: No such file or directory")
+    string(APPEND failures "${LAYER} including ${header} failed for another reason:\n${errors}\n")
+  endif()
+endforeach()
+if(failures)
+  message(FATAL_ERROR "${failures}")
+endif()
+message(STATUS "${LAYER}: sees ${BELOW}; every other layer's headers are refused")

@@ -1,0 +1,95 @@
+#include "commands/OptionsForm.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/Messages.h"
+#include "core/TextHelpers.h"
+#include "ingest/ExtensionLists.h"
+#include "ingest/Referrer.h"
+#include "settings/Options.h"
+
+namespace trawlex {
+
+const char* const CopySearchEngineFileQuestion =
+    "Would you like to copy the current search engine file to the new location";
+const char* const RefreshAfterExtensionsQuestion =
+    "You have changed the page and/or image extensions\nDo you want to refresh the database now (recommended)?";
+
+namespace {
+
+// Stores the field without its white space when it differs from the option.
+bool storeExtensions(std::string field, std::string& option) {
+    collapseWhiteSpace(field, '\0');
+    if (field == option) return false;
+    option = field;
+    return true;
+}
+
+// Copies the file, replacing one already there. Empty when done, otherwise why not.
+std::string copyFile(const std::string& from, const std::string& to) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    // The same file under another spelling of its path needs no copy (and
+    // copying a file onto itself fails).
+    if (fs::equivalent(from, to, error)) return {};
+    error.clear();
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+    return error ? error.message() : std::string();
+}
+
+}  // namespace
+
+OptionsForm::OptionsForm()
+    : dateFormat(options().dateFormat),
+      pageExtensions(options().pageExtensions),
+      imageExtensions(options().imageExtensions),
+      searchEngineFile(options().searchEngineFile),
+      domainResolution(options().domainResolution),
+      checkViewQuestion(options().checkViewQuestion),
+      lastKnownPath(options().searchEngineFile) {}
+
+void OptionsForm::setDefaultExtensions() {
+    pageExtensions = DefaultPageExtensions;
+    imageExtensions = DefaultImageExtensions;
+}
+
+void OptionsForm::browsed(const std::string& chosen) {
+    if (chosen.empty() || chosen == lastKnownPath) return;
+    if (messages().ask(CopySearchEngineFileQuestion, Buttons::YesNo) == Answer::Yes) {
+        const std::string failure = copyFile(lastKnownPath, chosen);
+        if (!failure.empty()) {
+            messages().tell("Could not copy the search engine file " + lastKnownPath + " to " + chosen + ": " +
+                            failure + ".\nThe search engine file stays " + lastKnownPath + ".");
+            return;
+        }
+    }
+    lastKnownPath = chosen;
+    searchEngineFile = chosen;
+}
+
+OptionsForm::Changes OptionsForm::apply() const {
+    Options& o = options();
+    Changes changes;
+    changes.extensions = storeExtensions(pageExtensions, o.pageExtensions);
+    o.dateFormat = dateFormat;
+    o.checkViewQuestion = checkViewQuestion;
+    changes.extensions = storeExtensions(imageExtensions, o.imageExtensions) || changes.extensions;
+    o.searchEngineFile = searchEngineFile;
+    if (domainResolution != o.domainResolution) {
+        setDomainResolution(domainResolution);
+        changes.resolution = true;
+    }
+    return changes;
+}
+
+AfterOptions afterOptions(const OptionsForm::Changes& changes) {
+    if (changes.extensions) {
+        rebuildExtensionLists();
+        const Answer answer = messages().ask(RefreshAfterExtensionsQuestion, Buttons::YesNo);
+        return answer == Answer::Yes ? AfterOptions::Refresh : AfterOptions::Nothing;
+    }
+    return changes.resolution ? AfterOptions::Redraw : AfterOptions::Nothing;
+}
+
+}  // namespace trawlex

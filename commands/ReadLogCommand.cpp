@@ -1,0 +1,50 @@
+#include "commands/ReadLogCommand.h"
+
+#include <memory>
+
+#include "book/RecordBook.h"
+#include "core/Messages.h"
+#include "ingest/LogReader.h"
+
+namespace trawlex {
+
+const char* const AppendOrOverwriteQuestion =
+    "Do you wish to append to the current log or overwrite it?\nClick Yes to append\nClick No to Overwrite\n"
+    "Click Cancel to quit";
+
+ReadLogOutcome runReadLogCommand(RecordBook& book, ReadLogPrompts& prompts) {
+    bool overwrite = true;  // an empty database has nothing to append to
+    if (!book.records.empty()) {
+        const Answer answer = messages().ask(AppendOrOverwriteQuestion, Buttons::YesNoCancel);
+        if (answer == Answer::Cancel) return ReadLogOutcome::Cancelled;
+        overwrite = answer != Answer::Yes;
+    }
+    const DateTime lastRecord = book.records.empty() ? DateTime{} : book.records.back()->dateTime;
+    DateTime start;
+    DateTime end;
+    std::string path;
+    if (!prompts.askDates(lastRecord, overwrite, start, end) || !prompts.askFile(path)) {
+        return ReadLogOutcome::Cancelled;
+    }
+
+    // The log is opened before anything is emptied: a log that cannot be read
+    // must not cost the user the database already held.
+    const std::unique_ptr<LogSource> log = openLogSource(path);
+    ReadLogOutcome outcome = ReadLogOutcome::NotOpened;
+    if (!log) {
+        messages().tell("Could not open file: " + path);
+    } else {
+        if (overwrite) book.clearContents();
+        const ReadLogResult result = prompts.read(book, *log, start, end);
+        // A read error part-way keeps what was read; the user must not take
+        // the part for the whole log.
+        if (!result.error.empty()) messages().tell(result.error);
+        outcome = result.counts.stopped ? ReadLogOutcome::Stopped : ReadLogOutcome::Finished;
+    }
+    // The caller shows the current view again, which builds its rows.
+    orderAfterRead(book);
+    book.filterRecords();
+    return outcome;
+}
+
+}  // namespace trawlex

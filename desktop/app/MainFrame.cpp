@@ -1,0 +1,263 @@
+#include "desktop/app/MainFrame.h"
+
+#include <filesystem>
+
+#include <wx/accel.h>
+#include <wx/filename.h>
+#include <wx/fs_zip.h>
+#include <wx/html/helpctrl.h>
+#include <wx/menu.h>
+#include <wx/sizer.h>
+#include <wx/statusbr.h>
+#include <wx/stdpaths.h>
+#include <wx/toolbar.h>
+
+#include "settings/HelpBookPlaces.h"
+#include "desktop/app/CommandIds.h"
+#include "desktop/app/ProgramIcon.h"
+#include "desktop/app/ToolBarImages.h"
+#include "desktop/app/WxMessages.h"
+#include "desktop/app/WxText.h"
+
+namespace trawlex {
+
+namespace {
+
+// The view-name pane is as wide as this text.
+const char* const ViewNameWidthText = "View Namexxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx";
+
+wxMenu* fileMenu() {
+    auto* menu = new wxMenu;
+    menu->Append(wxID_NEW, "&New\tCtrl+N", "Create a new document");
+    menu->Append(wxID_OPEN, "&Open...\tCtrl+O", "Open an existing document");
+    menu->Append(wxID_SAVE, "&Save\tCtrl+S", "Save the active document");
+    menu->Append(wxID_SAVEAS, "Save &As...", "Save the active document with a new name");
+    menu->AppendSeparator();
+    menu->Append(wxID_PRINT, "&Print...\tCtrl+P", "Print the active document");
+    menu->Append(wxID_PREVIEW, "Print Pre&view", "Display full pages");
+    menu->Append(wxID_PRINT_SETUP, "P&rint Setup...", "Change the printer and printing options");
+    menu->AppendSeparator();
+    // The recent files are inserted here by the file history.
+    menu->Append(wxID_EXIT, "E&xit", "Quit the application; prompts to save documents");
+    return menu;
+}
+
+wxMenu* editMenu() {
+    auto* menu = new wxMenu;
+    menu->Append(wxID_UNDO, "&Undo\tCtrl+Z", "Undo the last action");
+    menu->AppendSeparator();
+    menu->Append(wxID_CUT, "Cu&t\tCtrl+X", "Cut the selection and put it on the Clipboard");
+    menu->Append(wxID_COPY, "&Copy\tCtrl+C", "Copy the selection and put it on the Clipboard");
+    menu->Append(wxID_PASTE, "&Paste\tCtrl+V", "Insert Clipboard contents");
+    return menu;
+}
+
+wxMenu* viewMenu() {
+    auto* menu = new wxMenu;
+    menu->AppendCheckItem(cmd::ToggleToolBar, "&Toolbar", "Show or hide the toolbar");
+    menu->AppendCheckItem(cmd::ToggleStatusBar, "Status &Bar", "Show or hide the status bar");
+    menu->AppendSeparator();
+    menu->Append(cmd::PreviousView, "&Previous View\tAlt+Left", "Go to previous view");
+    menu->Append(cmd::NextView, "&Next View\tAlt+Right", "Go to next view");
+    menu->AppendSeparator();
+    menu->Append(cmd::RecordView, "&Record View...\tCtrl+R", "Choose a record view");
+    menu->Append(cmd::SummaryView, "&Summary View...\tCtrl+T", "Choose a summary view");
+    menu->Append(cmd::VisitsView, "&Visits View...\tCtrl+E", "Choose a visits view");
+    menu->Append(cmd::TotalSummaryView, "Total Summary &View", "Show the total summary");
+    menu->Append(cmd::Details, "&Details\tCtrl+D", "Show the details of the selected row");
+    menu->Append(cmd::VisitDetails, "V&isit Details\tCtrl+Shift+D", "Show the visit of the selected record");
+    menu->Append(cmd::Barchart, "B&archart\tCtrl+B", "View bar chart");
+    menu->AppendSeparator();
+    menu->Append(cmd::SortOrder, "Sort &Order...\tCtrl+L", "Change the sort order of the view");
+    menu->Append(cmd::ManageViews, "&Manage Views...\tCtrl+M", "Create, edit and delete views");
+    menu->AppendSeparator();
+    menu->AppendCheckItem(cmd::ShowCodesAsText, "Show HTTP &Codes as Text", "Show HTTP status codes as their texts");
+    menu->AppendSeparator();
+    menu->Append(cmd::Options, "Options", "Change the program options");
+    return menu;
+}
+
+wxMenu* logMenu() {
+    auto* menu = new wxMenu;
+    menu->Append(cmd::ReadLog, "Read &Log...", "Read a log file into the database");
+    menu->Append(cmd::RefreshDatabase, "Refresh Database", "Refresh the stored analysis details for the database");
+    menu->AppendSeparator();
+    menu->Append(cmd::Filter, "&Filter...\tCtrl+F", "Modify Filter settings");
+    menu->AppendSeparator();
+    menu->Append(cmd::DeleteRecords, "Delete records\tDel", "Delete the selected records");
+    return menu;
+}
+
+wxMenu* helpMenu() {
+    auto* menu = new wxMenu;
+    menu->Append(cmd::HelpTopics, "Help Topics", "List Help topics");
+    menu->Append(wxID_ABOUT, "&About Trawlex...", "Display program information, version number and copyright");
+    return menu;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(wxDocManager* manager, const wxString& title)
+    : wxDocParentFrame(manager, nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(1000, 700)),
+      panes(new wxBoxSizer(wxVERTICAL)) {
+    SetSizer(panes);
+    SetIcons(programIcons());
+    buildMenuBar();
+    buildAccelerators();
+    buildToolBar();
+    buildStatusBar();
+    Bind(wxEVT_MENU, &CMainFrame::onExit, this, wxID_EXIT);
+    Bind(wxEVT_MENU, &CMainFrame::onHelpTopics, this, cmd::HelpTopics);
+    Bind(wxEVT_MENU, &CMainFrame::onToggleToolBar, this, cmd::ToggleToolBar);
+    Bind(wxEVT_MENU, &CMainFrame::onToggleStatusBar, this, cmd::ToggleStatusBar);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateToggleToolBar, this, cmd::ToggleToolBar);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateToggleStatusBar, this, cmd::ToggleStatusBar);
+    for (int id : {wxID_CUT, wxID_COPY, wxID_PASTE}) Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateEditCommand, this, id);
+}
+
+void CMainFrame::buildMenuBar() {
+    auto* bar = new wxMenuBar;
+    wxMenu* file = fileMenu();
+    bar->Append(file, "&File");
+    bar->Append(editMenu(), "&Edit");
+    bar->Append(viewMenu(), "&View");
+    bar->Append(logMenu(), "Log");
+    bar->Append(helpMenu(), "&Help");
+    SetMenuBar(bar);
+    if (m_docManager) {
+        // The recent files go between Print Setup's separator and Exit.
+        m_docManager->FileHistoryUseMenu(file);
+        m_docManager->FileHistoryAddFilesToMenu(file);
+    }
+}
+
+void CMainFrame::buildAccelerators() {
+    // The keys the menu texts do not already carry.
+    wxAcceleratorEntry keys[] = {
+        {wxACCEL_CTRL, WXK_INSERT, wxID_COPY},     {wxACCEL_SHIFT, WXK_INSERT, wxID_PASTE},
+        {wxACCEL_SHIFT, WXK_DELETE, wxID_CUT},     {wxACCEL_ALT, WXK_BACK, wxID_UNDO},
+        {wxACCEL_NORMAL, WXK_F6, cmd::NextPane},   {wxACCEL_SHIFT, WXK_F6, cmd::PreviousPane},
+    };
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
+}
+
+void CMainFrame::buildToolBar() {
+    wxToolBar* bar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT | wxTB_DOCKABLE, 128);
+    bar->SetToolBitmapSize(wxSize(16, 15));
+    for (const ToolButton& button : toolButtons()) {
+        if (button.id == 0) {
+            bar->AddSeparator();
+            continue;
+        }
+        bar->AddTool(button.id, button.tip, toolBitmap(button), button.tip);
+    }
+    bar->Realize();
+}
+
+void CMainFrame::buildStatusBar() {
+    wxStatusBar* bar = CreateStatusBar(2);
+    const int widths[] = {-1, bar->GetTextExtent(ViewNameWidthText).x + 8};
+    bar->SetStatusWidths(2, widths);
+    bar->SetStatusText("Ready", 0);
+}
+
+void CMainFrame::setListPane(wxWindow* pane) {
+    list = pane;
+    panes->Add(list, 1, wxEXPAND);
+    Layout();
+}
+
+void CMainFrame::showChartPane(wxWindow* pane) {
+    if (pane == nullptr) return;
+    if (chart != pane) {
+        if (chart) panes->Detach(chart);
+        chart = pane;
+        panes->Add(chart, 1, wxEXPAND);
+    }
+    if (list) list->Hide();
+    chart->Show();
+    chartIsShown = true;
+    Layout();
+    chart->SetFocus();
+}
+
+void CMainFrame::showListPane() {
+    if (chart) chart->Hide();
+    if (list) {
+        list->Show();
+        list->SetFocus();
+    }
+    chartIsShown = false;
+    Layout();
+}
+
+void CMainFrame::onExit(wxCommandEvent&) { Close(); }
+
+wxString CMainFrame::findHelpBook(wxArrayString* looked) {
+#ifndef TRAWLEX_HELP_DIR_FROM_PROGRAM
+#define TRAWLEX_HELP_DIR_FROM_PROGRAM ""
+#endif
+#ifndef TRAWLEX_HELP_DIR
+#define TRAWLEX_HELP_DIR ""
+#endif
+    const std::filesystem::path program = fromWx(wxStandardPaths::Get().GetExecutablePath());
+    const auto places = helpBookPlaces(program.parent_path(), TRAWLEX_HELP_DIR_FROM_PROGRAM, TRAWLEX_HELP_DIR);
+    if (looked) {
+        for (const std::filesystem::path& place : places) looked->Add(toWx(place.string()));
+    }
+    return toWx(firstExisting(places).string());
+}
+
+void CMainFrame::onHelpTopics(wxCommandEvent&) {
+    wxArrayString looked;
+    const wxString book = findHelpBook(&looked);
+    if (book.empty()) {
+        wxString where;
+        for (const wxString& path : looked) where += "\n" + path;
+        showMessage(fromWx("The help file Trawlex.htb was not found. It was looked for here:" + where), wxICON_ERROR);
+        return;
+    }
+    static bool zipHandler = false;
+    if (!zipHandler) {
+        wxFileSystem::AddHandler(new wxZipFSHandler);
+        zipHandler = true;
+    }
+    static wxHtmlHelpController* help = nullptr;
+    if (help == nullptr) {
+        help = new wxHtmlHelpController(wxHF_DEFAULT_STYLE, this);
+        if (!help->AddBook(wxFileName(book))) {
+            delete help;
+            help = nullptr;
+            showMessage(fromWx("The help file " + book + " could not be read."), wxICON_ERROR);
+            return;
+        }
+    }
+    help->DisplayContents();
+}
+
+void CMainFrame::onToggleToolBar(wxCommandEvent&) {
+    if (wxToolBar* bar = GetToolBar()) {
+        bar->Show(!bar->IsShown());
+        SendSizeEvent();
+    }
+}
+
+void CMainFrame::onToggleStatusBar(wxCommandEvent&) {
+    if (wxStatusBar* bar = GetStatusBar()) {
+        bar->Show(!bar->IsShown());
+        SendSizeEvent();
+    }
+}
+
+void CMainFrame::onUpdateToggleToolBar(wxUpdateUIEvent& event) {
+    event.Check(GetToolBar() && GetToolBar()->IsShown());
+}
+
+void CMainFrame::onUpdateToggleStatusBar(wxUpdateUIEvent& event) {
+    event.Check(GetStatusBar() && GetStatusBar()->IsShown());
+}
+
+// Undo, Cut, Copy and Paste have no use here and stay disabled.
+void CMainFrame::onUpdateEditCommand(wxUpdateUIEvent& event) { event.Enable(false); }
+
+}  // namespace trawlex

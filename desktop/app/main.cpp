@@ -1,0 +1,4 @@
+// Entry point of the desktop program.
+#include "desktop/app/TrawlexApp.h"
+
+wxIMPLEMENT_APP(trawlex::CTrawlexApp);

@@ -1,0 +1,95 @@
+#include "desktop/chart/BarChartView.h"
+
+#include <wx/cmndata.h>
+#include <wx/dcbuffer.h>
+#include <wx/settings.h>
+
+#include "charts/HorizBarChart.h"
+#include "charts/VertBarChart.h"
+#include "desktop/chart/WxDcCanvas.h"
+
+namespace trawlex {
+
+namespace {
+
+// A printed page is laid out as a window this many units wide would be, so
+// the text keeps the proportions it has on screen.
+constexpr int PageUnitsAcross = 1100;
+
+void drawChart(wxDC& dc, BarChart& chart, int width, int height) {
+    dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    WxDcCanvas canvas(dc, width, height);
+    chart.draw(canvas);
+}
+
+}  // namespace
+
+BarChartView::BarChartView(wxWindow* parent, std::function<void()> back_)
+    : wxWindow(parent, HiddenId, wxDefaultPosition, parent->GetClientSize(), wxBORDER_SIMPLE | wxWANTS_CHARS),
+      back(std::move(back_)) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &BarChartView::onPaint, this);
+    Bind(wxEVT_SIZE, &BarChartView::onSize, this);
+    Bind(wxEVT_KEY_DOWN, &BarChartView::onKeyDown, this);
+}
+
+void BarChartView::setChart(std::vector<ChartGroup> groups, std::vector<std::string> seriesNames, std::string title,
+                            bool vertical, bool isBytes) {
+    if (vertical) {
+        shown = std::make_unique<VertBarChart>(std::move(groups), std::move(seriesNames), std::move(title), isBytes);
+    } else {
+        shown = std::make_unique<HorizBarChart>(std::move(groups), std::move(seriesNames), std::move(title), isBytes);
+    }
+    Refresh();
+}
+
+void BarChartView::onPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    if (!shown) return;
+    const wxSize size = GetClientSize();
+    drawChart(dc, *shown, size.x, size.y);
+}
+
+// Every position depends on the size, so the whole chart is drawn again.
+void BarChartView::onSize(wxSizeEvent& event) {
+    Refresh();
+    event.Skip();
+}
+
+// Escape gives the pane back to the list; other keys are handled as usual.
+void BarChartView::onKeyDown(wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers()) {
+        if (back) back();
+        return;
+    }
+    event.Skip();
+}
+
+wxPrintout* BarChartView::createPrintout(wxPageSetupDialogData* setup) {
+    if (setup) setup->GetPrintData().SetOrientation(wxLANDSCAPE);
+    return new ChartPrintout(*this);
+}
+
+ChartPrintout::ChartPrintout(const BarChartView& chartView) : wxPrintout("Trawlex Chart"), view(chartView) {}
+
+void ChartPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) {
+    *minPage = *maxPage = *pageFrom = *pageTo = 1;
+}
+
+bool ChartPrintout::OnPrintPage(int) {
+    wxDC* dc = GetDC();
+    BarChart* chart = view.chart();
+    if (dc == nullptr || chart == nullptr) return false;
+    int pageWidth = 0, pageHeight = 0;
+    GetPageSizePixels(&pageWidth, &pageHeight);
+    if (pageWidth <= 0 || pageHeight <= 0) return false;
+    const int height = static_cast<int>(static_cast<long long>(PageUnitsAcross) * pageHeight / pageWidth);
+    // The origin moves to the printable area's top left corner.
+    FitThisSizeToPage(wxSize(PageUnitsAcross, height));
+    drawChart(*dc, *chart, PageUnitsAcross, height);
+    return true;
+}
+
+}  // namespace trawlex

@@ -1,0 +1,37 @@
+#include "desktop/dialogs/ReadLogWindows.h"
+
+#include <wx/filedlg.h>
+
+#include <utility>
+
+#include "desktop/dialogs/ReadLogDatesDlg.h"
+#include "desktop/dialogs/ReadLogDlg.h"
+
+namespace trawlex {
+
+ReadLogWindows::ReadLogWindows(wxWindow* parent, std::function<void()> beforeRead)
+    : parent(parent), beforeRead(std::move(beforeRead)) {}
+
+bool ReadLogWindows::askDates(const DateTime& lastRecord, bool noLastRecord, DateTime& start, DateTime& end) {
+    ReadLogDatesDlg dates(parent, lastRecord, noLastRecord);
+    if (dates.ShowModal() != wxID_OK) return false;
+    start = dates.start();
+    end = dates.end();
+    return true;
+}
+
+bool ReadLogWindows::askFile(std::string& path) {
+    // "*" rather than "*.*": logs such as access_log have no dot in their name.
+    wxFileDialog chooser(parent, "Open", "", "", "All files (*.*)|*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (chooser.ShowModal() != wxID_OK) return false;
+    path = chooser.GetPath().ToStdString();
+    return !path.empty();
+}
+
+ReadLogResult ReadLogWindows::read(RecordBook& book, LogSource& log, const DateTime& start, const DateTime& end) {
+    if (beforeRead) beforeRead();
+    ReadLogDlg progress(parent, book, log, start, end);
+    return progress.run();
+}
+
+}  // namespace trawlex

@@ -1,0 +1,28 @@
+// The Read Log command's dialogs on the desktop: the date range, the file
+// chooser and the progress dialog.
+#pragma once
+
+#include <functional>
+
+#include "commands/ReadLogCommand.h"
+
+class wxWindow;
+
+namespace trawlex {
+
+class ReadLogWindows : public ReadLogPrompts {
+public:
+    // `beforeRead` runs just before the records change, so the list can let go
+    // of the rows it shows.
+    ReadLogWindows(wxWindow* parent, std::function<void()> beforeRead);
+
+    bool askDates(const DateTime& lastRecord, bool noLastRecord, DateTime& start, DateTime& end) override;
+    bool askFile(std::string& path) override;
+    ReadLogResult read(RecordBook& book, LogSource& log, const DateTime& start, const DateTime& end) override;
+
+private:
+    wxWindow* parent;
+    std::function<void()> beforeRead;
+};
+
+}  // namespace trawlex

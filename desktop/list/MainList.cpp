@@ -1,0 +1,17 @@
+#include "desktop/list/MainList.h"
+
+#include "desktop/app/WxText.h"
+#include "listing/ListRows.h"
+
+namespace trawlex {
+
+CMainList::CMainList(wxWindow* parent, const ListRows& source)
+    : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_VIRTUAL | wxBORDER_THEME),
+      rows(source) {}
+
+wxString CMainList::OnGetItemText(long item, long column) const {
+    if (item < 0 || column < 0) return wxString();
+    return toWx(rows.cell(static_cast<std::size_t>(item), static_cast<std::size_t>(column)));
+}
+
+}  // namespace trawlex

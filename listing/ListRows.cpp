@@ -1,0 +1,63 @@
+#include "listing/ListRows.h"
+
+#include "book/RecordBook.h"
+#include "views/TotalsRow.h"
+
+namespace trawlex {
+
+namespace {
+
+const std::string& noText() {
+    static const std::string empty;
+    return empty;
+}
+
+}  // namespace
+
+std::size_t progressStep(std::size_t rowCount) {
+    const std::size_t step = rowCount / 20;
+    return step == 0 ? 1 : step;
+}
+
+void ListRows::rebuild(const RecordBook& source, const std::function<void(std::size_t)>& onStep) {
+    book = &source;
+    shownColumns = source.currentView ? source.currentView->columns : std::vector<ColumnId>{};
+    rows = source.rows.size();
+    totals = hasTotalsRow(source.currentViewType);
+    // One pass over the rows: the totals are summed while the dots grow.
+    TotalsAccumulator sums(shownColumns);
+    const std::size_t step = progressStep(rows);
+    for (std::size_t k = 0; k < rows; ++k) {
+        if (onStep && k % step == 0) onStep(k);
+        if (totals) sums.add(*source.rows[k]);
+    }
+    totalTexts = totals ? sums.texts() : std::vector<std::string>(shownColumns.size());
+}
+
+void ListRows::clear() {
+    book = nullptr;
+    shownColumns.clear();
+    rows = 0;
+    totals = false;
+    totalTexts.clear();
+}
+
+std::size_t ListRows::itemCount() const { return totals ? rows + 2 : rows; }
+
+const std::string& ListRows::cell(std::size_t item, std::size_t column) const {
+    if (book == nullptr || column >= shownColumns.size()) return noText();
+    if (item < rows) {
+        // A command may change the book's rows before the list is refilled.
+        if (book->rows.size() != rows) return noText();
+        return book->rows[item]->columnText(shownColumns[column]);
+    }
+    if (totals && item == rows + 1) return totalTexts[column];
+    return noText();
+}
+
+bool columnRightAligned(ColumnId c) {
+    if (c == ColumnId::Code && showTextCodes) return false;
+    return columnInfo(c).rightAligned;
+}
+
+}  // namespace trawlex
