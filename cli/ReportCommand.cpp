@@ -1,5 +1,6 @@
 #include "cli/ReportCommand.h"
 
+#include <cctype>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -10,6 +11,9 @@
 #include "cli/CliError.h"
 #include "cli/CommandLine.h"
 #include "cli/HtmlReport.h"
+#include "cli/PdfReport.h"
+#include "cli/ReportPanels.h"
+#include "cli/ValueLists.h"
 #include "cli/ViewChoice.h"
 #include "core/Archive.h"
 #include "settings/Options.h"
@@ -31,6 +35,13 @@ std::vector<ReportView> namedViews(RecordBook& book, const ReportArgs& a) {
         views.push_back({book.currentViewType, book.currentView->name});
     }
     return views;
+}
+
+// "-o report.pdf" asks for the PDF, in any case of the extension.
+bool isPdfName(const std::string& path) {
+    std::string extension = std::filesystem::path(path).extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".pdf";
 }
 
 std::string reportName(const std::string& input) {
@@ -57,15 +68,17 @@ void writeFileWhole(const std::string& path, const std::string& text) {
 }  // namespace
 
 CLI::App* addReportCommand(CLI::App& app, ReportArgs& a) {
-    CLI::App* report = app.add_subcommand("report", "Write a self-contained HTML report of a database or a log");
+    CLI::App* report =
+        app.add_subcommand("report", "Write a self-contained HTML report (or a PDF) of a database or a log");
     report->add_option("input", a.input, "Database (.twx) or access log to read first ('-' for standard input)")
         ->required()
         ->type_name("DB|LOG");
-    report->add_option("-o,--output", a.output, "The HTML file to write ('-' for standard output)")
+    report->add_option("-o,--output", a.output, "The HTML file to write, or a .pdf file for the PDF ('-' for standard output)")
         ->required()
         ->type_name("FILE");
-    report->add_option("--view", a.views,
-                       "A view to show (repeat for more; default: every summary and visits view)")
+    addListOption(*report, "--panels", a.panels,
+                  "The panels to show, in this order (default: all): " + panelIdList(), "IDS");
+    report->add_option("--view", a.views, "A view of the database to add after the panels (repeat for more)")
         ->type_name("NAME")
         ->allow_extra_args(false);
     a.filterOption =
@@ -79,7 +92,7 @@ CLI::App* addReportCommand(CLI::App& app, ReportArgs& a) {
         "Examples:\n"
         "  trawlex-cli report site.twx -o report.html\n"
         "  trawlex-cli report access.log -o report.html --rows 20\n"
-        "  trawlex-cli report site.twx -o pages.html --view \"File Summary\" --view \"Entry Pages\"");
+        "  trawlex-cli report site.twx -o pages.html --panels pages,entry,exit --view \"Entry Pages\"");
     return report;
 }
 
@@ -98,12 +111,21 @@ void runReport(const ReportArgs& a) {
     }
     ReportContent content;
     content.databaseName = reportName(a.input);
-    content.views = a.views.empty() ? defaultReportViews(book) : namedViews(book, a);
+    content.input = a.input == "-" ? "site.twx" : reportName(a.input);
+    content.panels = choosePanels(splitTrimmedList(a.panels));
+    content.views = namedViews(book, a);
     content.rows = a.rows;
     content.dateOrder = options().dateFormat;
 
+    const ReportModel report = buildReport(book, content);
+    if (isPdfName(a.output)) {
+        const std::string pdf = pdfReport(report);
+        if (pdf.empty()) throw fileError(a.output, "cannot write the report (the PDF could not be made)");
+        writeFileWhole(a.output, pdf);
+        return;
+    }
     std::ostringstream page;
-    writeHtmlReport(page, book, content);
+    writeHtmlReport(page, report);
     writeFileWhole(a.output, page.str());
 }
 

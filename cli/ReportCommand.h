@@ -17,6 +17,7 @@ struct ReportArgs {
     std::string input;
     std::string output;
     std::vector<std::string> views;
+    std::vector<std::string> panels;
     std::string filter;
     std::size_t rows = 50;
     SettingsOverrides settings;

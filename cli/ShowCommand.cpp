@@ -137,47 +137,50 @@ CLI::App* addShowCommand(CLI::App& app, ShowArgs& a) {
     return show;
 }
 
-void runShow(const ShowArgs& a) {
-    const OutputFormat format = chosenFormat(a.format);
-    applySettingsOverrides(a.settings);
-    showTextCodes = codesShownAsText(a, format);
+namespace {
+
+// What a show asks that is wrong whatever the input holds, checked before
+// anything is read: the view of its own, and criteria on the Total Summary.
+struct ShowPlan {
     std::optional<ViewType> type;
+    ViewPtr ownView;
+    bool criteria = false;
+};
+
+ShowPlan planShow(const ShowArgs& a) {
+    ShowPlan plan;
     if (const auto word = givenValue(a.typeOption, a.type)) {
-        type = viewTypeFromWord(*word);
+        plan.type = viewTypeFromWord(*word);
     }
-    const ViewPtr ownView = adHocView(a, type);
-    const bool criteria = anyCriterionGiven(a.criteria);
-    const bool totalSummary = type ? *type == ViewType::TotalSummary : !given(a.viewOption);
-    if (criteria && totalSummary) {
+    plan.ownView = adHocView(a, plan.type);
+    plan.criteria = anyCriterionGiven(a.criteria);
+    const bool totalSummary = plan.type ? *plan.type == ViewType::TotalSummary : !given(a.viewOption);
+    if (plan.criteria && totalSummary) {
         throw usageError("filter criteria do not change the Total Summary, which counts every hit; name another "
                          "view with --view or --type (e.g. --view \"File Summary\")");
     }
-    if (criteria) {
+    if (plan.criteria) {
         Filter check = criteriaBase(nullptr);
         applyCriteria(a.criteria, check, options().dateFormat);  // a bad date fails before the read
     }
-    const std::vector<std::string> sortKeys = splitTrimmedList(a.sortColumns);
+    return plan;
+}
 
-    const auto limit = a.limit < 0 ? std::numeric_limits<std::size_t>::max() : static_cast<std::size_t>(a.limit);
-    RecordBook& book = bookForThisRun();
-    // Every way on chooses a view, which builds the rows.
-    fillBookFromInput(book, a.input, AfterLoad::ViewFollows);
-    // Only the rows printed need sorting; the totals count every row.
-    book.rowsRead = limit;
+void chooseRows(RecordBook& book, const ShowArgs& a, const ShowPlan& plan) {
     FilterPtr temporary;
     naming(a.input, [&] {
         const auto filterName = givenValue(a.filterOption, a.filter);
-        if (criteria) {
+        if (plan.criteria) {
             Filter filter = criteriaBase(filterName ? findFilterSet(book, *filterName).get() : nullptr);
             applyCriteria(a.criteria, filter, options().dateFormat);
             temporary = std::make_shared<Filter>(std::move(filter));
         } else if (filterName) {
             chooseFilter(book, *filterName);
         }
-        if (ownView) {
-            showAdHocView(book, *type, ownView);
+        if (plan.ownView) {
+            showAdHocView(book, *plan.type, plan.ownView);
         } else {
-            chooseView(book, type, givenValue(a.viewOption, a.view));
+            chooseView(book, plan.type, givenValue(a.viewOption, a.view));
         }
     });
     if (temporary) {
@@ -185,7 +188,33 @@ void runShow(const ShowArgs& a) {
         book.temporaryFilter = temporary;
         book.applyFilter();
     }
-    applySortKeys(book, sortKeys, a.reverse);
+    applySortKeys(book, splitTrimmedList(a.sortColumns), a.reverse);
+}
+
+}  // namespace
+
+std::size_t shownRowLimit(const ShowArgs& a) {
+    return a.limit < 0 ? std::numeric_limits<std::size_t>::max() : static_cast<std::size_t>(a.limit);
+}
+
+void chooseShownRows(RecordBook& book, const ShowArgs& a) {
+    const ShowPlan plan = planShow(a);
+    book.rowsRead = shownRowLimit(a);
+    chooseRows(book, a, plan);
+}
+
+void runShow(const ShowArgs& a) {
+    const OutputFormat format = chosenFormat(a.format);
+    applySettingsOverrides(a.settings);
+    showTextCodes = codesShownAsText(a, format);
+    const ShowPlan plan = planShow(a);
+    const std::size_t limit = shownRowLimit(a);
+    RecordBook& book = bookForThisRun();
+    // Every way on chooses a view, which builds the rows.
+    fillBookFromInput(book, a.input, AfterLoad::ViewFollows);
+    // Only the rows printed need sorting; the totals count every row.
+    book.rowsRead = limit;
+    chooseRows(book, a, plan);
 
     writeRows(std::cout, BookRows(book, limit), format, a.totals);
     std::cout.flush();

@@ -1,6 +1,7 @@
 // `trawlex-cli show`: the rows of one view of a database or of a log.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@ namespace CLI {
 class App;
 class Option;
 }  // namespace CLI
+
+namespace trawlex {
+class RecordBook;
+}
 
 namespace trawlex::cli {
 
@@ -39,5 +44,12 @@ struct ShowArgs {
 
 CLI::App* addShowCommand(CLI::App& app, ShowArgs& args);
 void runShow(const ShowArgs& args);
+
+// The rows `show` would print of a book already filled: its filter set or
+// criteria, its view and its sort keys, as runShow chooses them. Throws
+// CliError as show does.
+void chooseShownRows(RecordBook& book, const ShowArgs& args);
+// --limit as a count of rows (no limit: the largest count).
+std::size_t shownRowLimit(const ShowArgs& args);
 
 }  // namespace trawlex::cli

@@ -14,7 +14,7 @@ packages=(
   xvfb xauth
   python3 jq
   desktop-file-utils groff-base man-db dpkg-dev binutils file
-  chromium libxml2-utils
+  chromium libxml2-utils poppler-utils
   clang libclang-rt-14-dev
 )
 if [ "${1:-}" = "--with-bench" ]; then

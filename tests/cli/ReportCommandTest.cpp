@@ -3,6 +3,8 @@
 // markup. The page is also loaded in a real browser (headless Chromium).
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <regex>
 #include <unistd.h>
 
@@ -48,17 +50,20 @@ TEST_F(ReportCommand, WritesOneWellFormedPageThatFetchesNothing) {
     for (std::sregex_iterator it(html.begin(), html.end(), address), end; it != end; ++it) {
         EXPECT_EQ((*it)[1].str().substr(0, 1), "#") << (*it)[0].str();
     }
-    for (const char* heading : {"Total Summary", "File Summary", "Domain Referrer Summary", "Domain Summary by File",
-                                "Entry Pages", "Hits per day"}) {
+    for (const char* heading : {"Overview", "Pages", "Files by bytes", "Status codes", "Not found (404)", "Referrers",
+                                "Referring domains", "Search phrases", "Entry pages", "Exit pages"}) {
         EXPECT_NE(html.find(std::string("<h2>") + heading + "</h2>"), std::string::npos) << heading;
     }
+    EXPECT_NE(html.find("<title>Hits per day</title>"), std::string::npos) << "hits over time in the overview";
     EXPECT_EQ(html.find("<h2>Default Records</h2>"), std::string::npos) << "record views only when named";
-    EXPECT_NE(html.find("Filter set: <strong>General</strong>"), std::string::npos);
+    EXPECT_EQ(html.find("<h2>File Summary</h2>"), std::string::npos) << "the database's own views only when named";
+    EXPECT_NE(html.find("Filter set: General"), std::string::npos);
     EXPECT_NE(html.find("Hits from 05/01/2004 to 06/01/2004"), std::string::npos);
 }
 
 TEST_F(ReportCommand, TablesHoldTheRowsShowPrintsWithTheirTotals) {
-    const std::string html = report("combined.log");
+    const std::string html = report("combined.log", {"--view", "File Summary", "--view", "Domain Referrer Summary",
+                                                     "--view", "Entry Pages"});
     for (const std::string view : {"File Summary", "Domain Referrer Summary", "Entry Pages"}) {
         const auto expected = shown("combined.log", view);
         const auto table = tableOfSection(html, view);
@@ -125,9 +130,8 @@ TEST_F(ReportCommand, HitsOverMoreThanAYearAreChartedByMonth) {
     const CliRun run = sandbox.run({"report", sandbox.path("years.log"), "-o", page});
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string html = sandbox.read("report.html");
-    EXPECT_NE(html.find("<h2>Hits per month</h2>"), std::string::npos);
-    const std::size_t chart = html.find("<section id=\"daily\">");
-    const std::size_t end = html.find("</section>", chart);
+    const std::size_t chart = html.find("<title>Hits per month</title>");
+    const std::size_t end = html.find("</svg>", chart);
     ASSERT_NE(chart, std::string::npos);
     // January 2004 to March 2006: 27 months, two of them with a hit.
     const std::string svg = html.substr(chart, end - chart);
@@ -146,7 +150,7 @@ TEST_F(ReportCommand, ABrowserShowsTheTables) {
     report("combined.log");
     const BrowserPage loaded = loadInBrowser(page, sandbox.path("report.png"));
     ASSERT_TRUE(loaded.ok) << loaded.dom;
-    for (const char* text : {"File Summary", "/index.html", "/news.html", "Entry Pages", "www.google.com"}) {
+    for (const char* text : {"Files by bytes", "/index.html", "/news.html", "Entry pages", "www.google.com"}) {
         EXPECT_NE(loaded.dom.find(text), std::string::npos) << text;
     }
     EXPECT_GT(std::filesystem::file_size(sandbox.path("report.png")), 10000u) << "the screenshot is not blank";
@@ -172,6 +176,163 @@ TEST_F(ReportCommand, NoLogTextBecomesMarkupInTheBrowser) {
     EXPECT_NE(loaded.dom.find("/&lt;script&gt;document.title=1&lt;/script&gt;.html"), std::string::npos);
     EXPECT_NE(loaded.dom.find("&lt;img src=x onerror=document.title=2&gt;"), std::string::npos);
     EXPECT_NE(loaded.dom.find("javascript:document.title=4"), std::string::npos);
+}
+
+// What a command prints; the test's own paths hold no quote.
+std::string commandOutput(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return out;
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    EXPECT_EQ(pclose(pipe), 0) << command;
+    return out;
+}
+
+// The words of a command as a shell splits them: blanks apart, '...' kept
+// whole, '\'' a quote inside.
+std::vector<std::string> shellWords(const std::string& command) {
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false;
+    for (std::size_t i = 0; i < command.size(); ++i) {
+        const char c = command[i];
+        if (c == '\'') {
+            const std::size_t close = command.find('\'', i + 1);
+            word += command.substr(i + 1, close - i - 1);
+            i = close;
+            inWord = true;
+        } else if (c == '\\' && i + 1 < command.size()) {
+            word += command[++i];
+            inWord = true;
+        } else if (c == ' ') {
+            if (inWord) words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord) words.push_back(word);
+    return words;
+}
+
+TEST_F(ReportCommand, EveryPanelHoldsTheRowsItsShowCommandPrints) {
+    const std::string html = report("combined.log");
+    std::size_t checked = 0;
+    const std::string start = "<section class=\"panel\" id=\"panel-";
+    for (std::size_t at = html.find(start); at != std::string::npos; at = html.find(start, at + 1)) {
+        const std::string section = html.substr(at, html.find("</section>", at) - at);
+        const std::size_t h2 = section.find("<h2>") + 4;
+        const std::string heading = section.substr(h2, section.find("</h2>", h2) - h2);
+        const std::vector<std::string> commands = textsOfClass(section, "p", "command");
+        ASSERT_EQ(commands.size(), 1u) << heading;
+        const std::vector<std::string> words = shellWords(commands[0].substr(std::string("The same rows: ").size()));
+        ASSERT_GE(words.size(), 3u) << heading;
+        EXPECT_EQ(words[0], "trawlex-cli");
+        EXPECT_EQ(words[2], "combined.log") << "the input as the user named it";
+        std::vector<std::string> args(words.begin() + 1, words.end());
+        args[1] = fixture("combined.log");
+        args.insert(args.end(), {"--format", "tsv", "--totals"});
+        const CliRun run = sandbox.run(args);
+        ASSERT_EQ(run.status, 0) << heading << ": " << run.err;
+        std::vector<std::vector<std::string>> expected;
+        const std::vector<std::string> all = lines(run.out);
+        for (std::size_t i = 1; i < all.size(); ++i) expected.push_back(splitTabs(all[i]));
+        // Status codes show their classes first.
+        const auto table = tableOfSection(section, heading, heading == "Status codes" ? 1 : 0);
+        ASSERT_EQ(table.size(), expected.size()) << heading;
+        for (std::size_t r = 0; r < table.size(); ++r) {
+            ASSERT_EQ(table[r].size(), expected[r].size()) << heading << " row " << r;
+            for (std::size_t c = 0; c < table[r].size(); ++c) {
+                EXPECT_EQ(comparable(table[r][c]), comparable(expected[r][c]))
+                    << heading << " row " << r << " column " << c;
+            }
+        }
+        ++checked;
+    }
+    EXPECT_GE(checked, 9u) << "every panel the log has data for";
+}
+
+TEST_F(ReportCommand, PercentagesOfAPanelShareOutItsHits) {
+    const std::string html = report("combined.log", {"--panels", "pages"});
+    const std::regex share(R"(<td class="pct num"><span class="bar"><span style="width:[0-9.]+%"></span></span>([0-9.]+)%</td>)");
+    const std::size_t start = html.find("<h2>Pages</h2>");
+    const std::string section = html.substr(start, html.find("</section>", start) - start);
+    double sum = 0;
+    std::size_t cells = 0;
+    for (std::sregex_iterator it(section.begin(), section.end(), share), end; it != end; ++it, ++cells) {
+        sum += std::stod((*it)[1].str());
+    }
+    // /index.html 3, /news.html 2 of 5 page hits.
+    EXPECT_EQ(cells, 2u);
+    EXPECT_NEAR(sum, 100.0, 0.11);
+    EXPECT_NE(section.find("60.0%"), std::string::npos);
+}
+
+TEST_F(ReportCommand, PanelsAreChosenAndOrderedAndAnUnknownOneIsRefused) {
+    const std::string html = report("combined.log", {"--panels", "codes,pages"});
+    const std::size_t codes = html.find("<h2>Status codes</h2>");
+    const std::size_t pages = html.find("<h2>Pages</h2>");
+    ASSERT_NE(codes, std::string::npos);
+    ASSERT_NE(pages, std::string::npos);
+    EXPECT_LT(codes, pages);
+    EXPECT_EQ(html.find("<h2>Referrers</h2>"), std::string::npos);
+    // Classes first: 2xx 5, 3xx 1, 4xx 1 of 7 hits.
+    const auto classes = tableOfSection(html, "Status codes");
+    ASSERT_EQ(classes.size(), 3u);
+    EXPECT_EQ(classes[0], (std::vector<std::string>{"2xx Success", "5"}));
+    EXPECT_EQ(classes[2], (std::vector<std::string>{"4xx Client error", "1"}));
+
+    const CliRun run = sandbox.run({"report", fixture("combined.log"), "-o", page, "--panels", "pages,nothing"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("no panel is called 'nothing' (panels: days,"), std::string::npos) << run.err;
+}
+
+TEST_F(ReportCommand, APanelWithoutDataIsOneLineNotAnEmptyTable) {
+    sandbox.write("plain.log", "10.0.0.1 - - [05/Jan/2004:10:00:00 +0100] \"GET /a.html HTTP/1.1\" 200 1 \"-\" \"x\"\n");
+    const CliRun run = sandbox.run({"report", sandbox.path("plain.log"), "-o", page});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string html = sandbox.read("report.html");
+    for (const char* line : {"Left out: Not found (404): no request was answered 404 Not Found",
+                             "Left out: Referrers: no hit came with a referrer",
+                             "Left out: Search phrases: no hit came from a search engine&#39;s results"}) {
+        EXPECT_NE(html.find(line), std::string::npos) << line;
+    }
+    EXPECT_EQ(html.find("<h2>Not found (404)</h2>"), std::string::npos);
+    EXPECT_NE(html.find("<h2>Pages</h2>"), std::string::npos);
+}
+
+TEST_F(ReportCommand, NoLogTextMakesThePageLarge) {
+    // One request for a 1 MB name and 300 for different 10 KB names.
+    std::string log;
+    const std::string line = "10.0.0.1 - - [05/Jan/2004:10:00:00 +0100] \"GET /";
+    log += line + std::string(1 << 20, 'a') + ".html HTTP/1.1\" 200 1 \"-\" \"x\"\n";
+    for (int i = 0; i < 300; ++i) {
+        log += line + std::to_string(i) + std::string(10000, 'b') + ".html HTTP/1.1\" 404 1 \"http://" +
+               std::string(5000, 'r') + std::to_string(i) + "/\" \"" + std::string(8000, 'u') + "\"\n";
+    }
+    sandbox.write("long.log", log);
+    const CliRun run = sandbox.run({"report", sandbox.path("long.log"), "-o", page});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_LT(std::filesystem::file_size(page), 400u * 1024u);
+    EXPECT_TRUE(isWellFormedXml(page));
+    EXPECT_NE(sandbox.read("report.html").find(std::string(150, 'b') + "\u2026"), std::string::npos)
+        << "a long cell ends in an ellipsis";
+}
+
+TEST_F(ReportCommand, APdfHasTheSamePanelsEachOnItsOwnPage) {
+    const std::string pdf = sandbox.path("report.pdf");
+    const CliRun run = sandbox.run({"report", fixture("combined.log"), "-o", pdf, "--panels", "pages,codes,referrers"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string info = commandOutput("pdfinfo '" + pdf + "'");
+    EXPECT_NE(info.find("Pages:           4"), std::string::npos) << "the overview, then a page a panel: " << info;
+    const std::string text = commandOutput("pdftotext -layout '" + pdf + "' -");
+    for (const char* expected : {"combined.log", "Overview", "Pages", "Status codes", "2xx Success", "Referrers",
+                                 "/index.html", "http://www.example.com/index.html", "% Hits", "60.0%"}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    }
 }
 
 }  // namespace

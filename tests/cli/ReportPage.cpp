@@ -86,25 +86,39 @@ bool isWellFormedXml(const std::string& path) {
     return status == 0;
 }
 
-std::vector<std::vector<std::string>> tableOfSection(const std::string& html, const std::string& heading) {
+std::vector<std::vector<std::string>> tableOfSection(const std::string& html, const std::string& heading,
+                                                     std::size_t which) {
     std::vector<std::vector<std::string>> rows;
     const std::size_t start = html.find("<h2>" + heading + "</h2>");
     if (start == std::string::npos) return rows;
-    const std::size_t table = html.find("<tbody>", start);
+    const std::size_t sectionEnd = html.find("</section>", start);
+    std::size_t table = html.find("<tbody>", start);
+    for (std::size_t i = 0; i < which && table != std::string::npos; ++i) table = html.find("<tbody>", table + 1);
+    if (table == std::string::npos || table > sectionEnd) return rows;
     const std::size_t end = html.find("</table>", table);
-    if (table == std::string::npos || end == std::string::npos) return rows;
+    if (end == std::string::npos) return rows;
     const std::string body = html.substr(table, end - table);
     const std::regex row(R"(<tr[^>]*>(.*?)</tr>)");
-    const std::regex cell(R"(<td[^>]*>(.*?)</td>)");
+    const std::regex cell(R"(<td([^>]*)>(.*?)</td>)");
     for (std::sregex_iterator r(body.begin(), body.end(), row), rend; r != rend; ++r) {
         const std::string cells = (*r)[1].str();
         std::vector<std::string> texts;
         for (std::sregex_iterator c(cells.begin(), cells.end(), cell), cend; c != cend; ++c) {
-            texts.push_back(decoded((*c)[1].str()));
+            if ((*c)[1].str().find("pct") != std::string::npos) continue;
+            texts.push_back(decoded((*c)[2].str()));
         }
         rows.push_back(std::move(texts));
     }
     return rows;
+}
+
+std::vector<std::string> textsOfClass(const std::string& html, const std::string& tag, const std::string& name) {
+    std::vector<std::string> texts;
+    const std::regex element("<" + tag + " class=\"" + name + "\">(.*?)</" + tag + ">");
+    for (std::sregex_iterator it(html.begin(), html.end(), element), end; it != end; ++it) {
+        texts.push_back(decoded(std::regex_replace((*it)[1].str(), std::regex("<[^>]*>"), "")));
+    }
+    return texts;
 }
 
 BrowserPage loadInBrowser(const std::string& path, const std::string& screenshot) {

@@ -19,9 +19,15 @@ std::vector<std::string> startTags(const std::string& dom);
 // True when xmllint parses the file as XML without an error.
 bool isWellFormedXml(const std::string& path);
 
-// The cells of the table in the section headed `heading`, body rows first,
-// then the totals row when there is one; references decoded.
-std::vector<std::vector<std::string>> tableOfSection(const std::string& html, const std::string& heading);
+// The cells of a table in the section headed `heading` (its first, or the
+// one at `which`), body rows first, then the totals row when there is one;
+// references decoded. The report's own "% Hits" cells are left out, so a
+// table reads as `show` prints the same view.
+std::vector<std::vector<std::string>> tableOfSection(const std::string& html, const std::string& heading,
+                                                     std::size_t which = 0);
+
+// The text of every element `<tag class="name">` of the page, references decoded.
+std::vector<std::string> textsOfClass(const std::string& html, const std::string& tag, const std::string& name);
 
 struct BrowserPage {
     bool ok = false;

@@ -1,0 +1,86 @@
+// What a report says, before it is laid out as an HTML page or a PDF: the
+// header's figures, then sections (the overview, the panels, the views named)
+// each with a chart and tables, and the panels left out with the reason.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "charts/ChartData.h"
+#include "views/ColumnTable.h"
+
+namespace trawlex {
+class RecordBook;
+}
+
+namespace trawlex::cli {
+
+struct ReportPanel;
+
+struct ReportView {
+    ViewType type;
+    std::string name;
+};
+
+struct ReportContent {
+    std::string databaseName;                 // as the header shows it
+    std::string input = "site.twx";           // as the page's commands name the input
+    std::vector<const ReportPanel*> panels;   // in this order, after the overview
+    std::vector<ReportView> views;            // the database's own, after the panels
+    std::size_t rows = 50;                    // at most this many rows per table
+    std::size_t chartRows = 20;               // bars in each chart
+    int dateOrder = 0;
+};
+
+// The longest cell text a table keeps; a longer one is cut and ends in "…",
+// so that no log text can make a report large.
+inline constexpr std::size_t ReportCellLimit = 160;
+// The text a report's tables hold at most, whatever the log holds: past it,
+// tables take no more rows.
+inline constexpr std::size_t ReportTextBudget = 300 * 1024;
+
+struct ReportTable {
+    std::vector<std::string> headings;
+    std::vector<bool> rightAligned;
+    std::vector<std::vector<std::string>> rows;
+    std::optional<std::vector<std::string>> totals;
+    // The share of the whole of each row (and 1 for the totals), shown as
+    // "% Hits" after the column `percentAfter`; none when the table has no
+    // hits to share out.
+    std::optional<std::size_t> percentAfter;
+    std::vector<double> shares;
+    std::size_t allRows = 0;  // rows of the view, shown or not
+};
+
+struct ReportChart {
+    ChartData data;
+    int width = 860;
+    int height = 320;
+};
+
+struct ReportSection {
+    std::string anchor;
+    std::string title;
+    std::string kind;  // "Summary view" for a view of the database's own
+    std::vector<ReportChart> charts;
+    std::vector<ReportTable> tables;
+    std::string command;  // the show command giving the same rows, if any
+};
+
+struct ReportModel {
+    std::string title;
+    std::vector<std::string> meta;                             // lines under the title
+    std::vector<std::pair<std::string, std::string>> figures;  // name, value
+    std::vector<ReportSection> sections;
+    std::vector<std::string> leftOut;                          // one reason per panel
+    std::size_t cutRows = 0;                                   // rows left out for the budget
+};
+
+// Selects each panel's and view's rows in turn, so the book's current view
+// afterwards is the last one taken.
+ReportModel buildReport(RecordBook& book, const ReportContent& content);
+
+}  // namespace trawlex::cli
