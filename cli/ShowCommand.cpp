@@ -177,6 +177,12 @@ void chooseRows(RecordBook& book, const ShowArgs& a, const ShowPlan& plan) {
         } else if (filterName) {
             chooseFilter(book, *filterName);
         }
+        if (temporary) {
+            // The criteria filter every record again below; building the
+            // view's rows from the old filter's records first would be
+            // thrown away, so it is given none.
+            book.filteredRecords.clear();
+        }
         if (plan.ownView) {
             showAdHocView(book, *plan.type, plan.ownView);
         } else {
