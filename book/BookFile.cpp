@@ -15,15 +15,16 @@
 
 namespace trawlex {
 
-void saveBook(const RecordBook& book, const std::string& path) {
+namespace {
+
+void storeBook(const RecordBook& book, const std::string& path, const FileIdentity* loaded) {
     AtomicFileWriter file(path);
+    if (loaded) file.expectUnchanged(*loaded);
     ArchiveWriter out(file);
     book.store(out);
     out.flush();
     file.commit();
 }
-
-namespace {
 
 // The kept records decoded and put in front of the book's, as a full load
 // would have left them.
@@ -44,23 +45,36 @@ bool isRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-}  // namespace
-
-void saveBook(RecordBook& book, const std::string& path, KeptRecords& kept) {
+void storeBook(RecordBook& book, const std::string& path, KeptRecords& kept, const FileIdentity* loaded) {
     if (kept.count() == 0) {
-        saveBook(book, path);
+        storeBook(book, path, loaded);
         return;
     }
     if (kept.version() != book.writtenVersion()) {
         restoreKept(book, kept);
-        saveBook(book, path);
+        storeBook(book, path, loaded);
         return;
     }
     AtomicFileWriter file(path);
+    if (loaded) file.expectUnchanged(*loaded);
     ArchiveWriter out(file);
     book.store(out, kept);
     out.flush();
     file.commit();
+}
+
+}  // namespace
+
+void saveBook(const RecordBook& book, const std::string& path) { storeBook(book, path, nullptr); }
+
+void saveBook(const RecordBook& book, const std::string& path, const FileIdentity& loaded) {
+    storeBook(book, path, &loaded);
+}
+
+void saveBook(RecordBook& book, const std::string& path, KeptRecords& kept) { storeBook(book, path, kept, nullptr); }
+
+void saveBook(RecordBook& book, const std::string& path, KeptRecords& kept, const FileIdentity& loaded) {
+    storeBook(book, path, kept, &loaded);
 }
 
 void loadBookForAppend(RecordBook& book, const std::string& path, KeptRecords& kept) {

@@ -5,6 +5,8 @@
 
 namespace trawlex {
 
+struct FileIdentity;
+
 class KeptRecords;
 class RecordBook;
 enum class AfterLoad;
@@ -12,6 +14,9 @@ enum class AfterLoad;
 // Writes the book beside `path` and renames it into place. Throws
 // std::runtime_error naming the file when the write fails.
 void saveBook(const RecordBook& book, const std::string& path);
+// The same, refused (std::runtime_error, the file left as it is) when the file
+// is no longer the one `loaded` describes (core/FileLock.h).
+void saveBook(const RecordBook& book, const std::string& path, const FileIdentity& loaded);
 // Loads the file into the book. Throws ArchiveError (damaged file) or
 // std::runtime_error (unreadable file); the book is then unchanged.
 void loadBook(RecordBook& book, const std::string& path);
@@ -30,5 +35,6 @@ void loadBookForAppend(RecordBook& book, const std::string& path, KeptRecords& k
 // outgrew 16-bit ids), they are loaded into the book first, and `kept` is
 // emptied. Throws as saveBook does.
 void saveBook(RecordBook& book, const std::string& path, KeptRecords& kept);
+void saveBook(RecordBook& book, const std::string& path, KeptRecords& kept, const FileIdentity& loaded);
 
 }  // namespace trawlex

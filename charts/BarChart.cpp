@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "charts/LabelFitting.h"
+
 namespace trawlex {
 
 namespace {
@@ -83,7 +85,9 @@ float BarChart::scaleLimit() const {
 
 int BarChart::widestLabel() const {
     int widest = 0;
-    for (const ChartGroup& group : groups) widest = std::max(widest, canvas->textExtent(group.label).width);
+    for (const ChartGroup& group : groups) {
+        widest = std::max(widest, canvas->textExtent(boundedText(group.label)).width);
+    }
     return widest;
 }
 
@@ -129,23 +133,26 @@ void BarChart::drawLegendAndTitle() {
     int legendRight = 0;
     int y = unit;
     for (std::size_t i = 0; i < seriesNames.size() && i < MaxSeries; ++i) {
+        const std::string name = boundedText(seriesNames[i]);
         canvas->drawRectangle(leftMargin, y, boxRight, y + lineHeight, SeriesColours[i]);
-        canvas->drawText(seriesNames[i], nameLeft, y);
-        legendRight = std::max(legendRight, nameLeft + canvas->textExtent(seriesNames[i]).width);
+        canvas->drawText(name, nameLeft, y);
+        legendRight = std::max(legendRight, nameLeft + canvas->textExtent(name).width);
         y += lineHeight + unit;
     }
     // Centred in the room right of half the legend, moved clear of the legend
     // when that would overlap it.
     const int half = legendRight / 2;
-    int x = (areaWidth - half) / 2 - canvas->textExtent(title).width / 2 + half;
+    const std::string shownTitle = boundedText(title);
+    int x = (areaWidth - half) / 2 - canvas->textExtent(shownTitle).width / 2 + half;
     if (x < legendRight) x = legendRight + 5 * unit;
-    canvas->drawText(title, x, unit);
+    canvas->drawText(shownTitle, x, unit);
 }
 
 void BarChart::drawCentredTitle() {
-    canvas->drawText(title, areaWidth / 2 - canvas->textExtent(title).width / 2, unit);
+    const std::string shownTitle = boundedText(title);
+    canvas->drawText(shownTitle, areaWidth / 2 - canvas->textExtent(shownTitle).width / 2, unit);
     if (seriesNames.size() == 1) {
-        const std::string& name = seriesNames.front();
+        const std::string name = boundedText(seriesNames.front());
         canvas->drawText(name, areaWidth / 2 - canvas->textExtent(name).width / 2, unit + lineHeight);
     }
 }

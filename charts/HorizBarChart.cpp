@@ -2,25 +2,12 @@
 
 #include <algorithm>
 
+#include "charts/LabelFitting.h"
+
 namespace trawlex {
 
-namespace {
-
-constexpr std::size_t ShortLabel = 5;
-const std::string Dots = "...";
-
-}  // namespace
-
 std::string HorizBarChart::shortenLabel(const std::string& label, int limit, const Canvas& canvas) {
-    if (label.size() <= ShortLabel || canvas.textExtent(label).width <= limit) return label;
-    std::string text = label;
-    std::size_t dots = text.size() / 2 - 1;
-    text.replace(dots, Dots.size(), Dots);
-    while (text.size() > ShortLabel && canvas.textExtent(text).width > limit) {
-        if (dots + Dots.size() < text.size()) text.erase(dots + Dots.size(), 1);
-        if (dots > 0) text.erase(--dots, 1);
-    }
-    return text;
+    return fitLabel(label, limit, canvas);
 }
 
 void HorizBarChart::layout() {

@@ -16,7 +16,7 @@ public:
     bool isVertical() const override { return false; }
 
     // Replaces the middle of a label wider than the limit by "..." and widens
-    // the gap until it fits or is five characters or fewer.
+    // the gap until it fits or is five bytes or fewer (fitLabel).
     static std::string shortenLabel(const std::string& label, int limit, const Canvas& canvas);
 
 protected:

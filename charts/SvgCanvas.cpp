@@ -1,6 +1,7 @@
 #include "charts/SvgCanvas.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 namespace trawlex {
@@ -21,10 +22,41 @@ std::string number(double value) {
 
 }  // namespace
 
-std::string xmlEscaped(const std::string& text) {
+namespace {
+
+// The code point of the three-byte UTF-8 sequence at text[i], or 0 when
+// another length begins there (displayText makes the text valid UTF-8).
+uint32_t threeByteCode(const std::string& text, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(text[i + k])); };
+    if ((byte(0) & 0xF0) != 0xE0 || i + 2 >= text.size()) return 0;
+    return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+}
+
+bool isBidiControl(uint32_t code) { return (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069); }
+
+}  // namespace
+
+std::string xmlEscaped(const std::string& raw) {
+    const std::string text = displayText(raw);
     std::string out;
     out.reserve(text.size());
-    for (char c : displayText(text)) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (const uint32_t code = threeByteCode(text, i); code != 0) {
+            if (code == 0xFFFE || code == 0xFFFF) {
+                out += "\xEF\xBF\xBD";  // XML 1.0 forbids these two; U+FFFD stands in
+            } else if (isBidiControl(code)) {
+                // Shown, as the HTML report shows them, rather than obeyed:
+                // an override would reorder the labels drawn after it.
+                char visible[20];
+                std::snprintf(visible, sizeof visible, "&lt;U+%04X&gt;", static_cast<unsigned>(code));
+                out += visible;
+            } else {
+                out.append(text, i, 3);
+            }
+            i += 2;
+            continue;
+        }
         switch (c) {
             case '&': out += "&amp;"; break;
             case '<': out += "&lt;"; break;

@@ -34,7 +34,9 @@ private:
     std::string body;
 };
 
-// Text made safe as XML character data or attribute value.
+// Text made safe as XML character data or attribute value: valid UTF-8
+// (displayText), no character XML 1.0 forbids (U+FFFE and U+FFFF become
+// U+FFFD), and bidirectional controls shown as "<U+202E>" rather than obeyed.
 std::string xmlEscaped(const std::string& text);
 
 }  // namespace trawlex

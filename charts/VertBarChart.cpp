@@ -1,5 +1,7 @@
 #include "charts/VertBarChart.h"
 
+#include "charts/LabelFitting.h"
+
 namespace trawlex {
 
 void VertBarChart::layout() {
@@ -7,7 +9,7 @@ void VertBarChart::layout() {
     band = (areaWidth - rightMargin - leftMargin) / static_cast<int>(groups.size());
     const int labelTop = areaHeight - bottomMargin + unit;
     for (std::size_t i = 0; i < groups.size(); ++i) {
-        const std::string& label = groups[i].label;
+        const std::string label = boundedText(groups[i].label);
         const int x = static_cast<int>(i) * band + band / 2 + leftMargin - canvas->textExtent(label).width / 2;
         canvas->drawText(label, x, labelTop);
     }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <stdexcept>
+#include <sys/stat.h>
 
 #include "book/BookFile.h"
 #include "book/ReadLog.h"
@@ -15,6 +16,7 @@
 #include "cli/CliMessages.h"
 #include "cli/ProgressBar.h"
 #include "core/Archive.h"
+#include "core/FilePlaces.h"
 #include "core/TextHelpers.h"
 #include "ingest/LogReader.h"
 
@@ -50,6 +52,22 @@ void checkIsFile(const std::string& path) {
     }
     if (std::filesystem::is_directory(status)) {
         throw fileError(path, "cannot open file (it is a directory)");
+    }
+}
+
+// A pipe, a named pipe or a device (`<(zcat log)`, /dev/stdin): its bytes can
+// be read once only, so nothing may look at them before the read does.
+bool isStream(const std::string& path) {
+    struct stat info {};
+    return path == StandardInput || (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode));
+}
+
+// A database is loaded from a regular file only: a named pipe would stall
+// the load and a device (/dev/zero) would never end.
+void checkIsDatabaseFile(const std::string& path) {
+    checkIsFile(path);
+    if (isStream(path)) {
+        throw fileError(path, "not a database file (" + unreadableDataFile(path, UINT64_MAX).value_or("") + ")");
     }
 }
 
@@ -115,10 +133,11 @@ bool beginsWithVersion(const std::string& path) {
 }  // namespace
 
 bool looksLikeDatabase(const std::string& path) {
-    if (path == StandardInput) {
-        return false;
+    if (endsWithNoCase(path, ".twx")) {
+        return true;
     }
-    return endsWithNoCase(path, ".twx") || beginsWithVersion(path);
+    // Looking at the first bytes of a stream would take them from the read.
+    return !isStream(path) && beginsWithVersion(path);
 }
 
 void checkReplaceable(const std::string& path) {
@@ -129,6 +148,9 @@ void checkReplaceable(const std::string& path) {
     }
     if (std::filesystem::is_directory(status)) {
         throw fileError(path, "cannot write database file (it is a directory)");
+    }
+    if (isStream(path)) {
+        throw fileError(path, "cannot write database file (" + unreadableDataFile(path, UINT64_MAX).value_or("") + ")");
     }
     if (std::filesystem::file_size(path, error) > 0 && !beginsWithVersion(path)) {
         throw fileError(path, "not a database file; it is left as it is");
@@ -141,7 +163,7 @@ namespace {
 
 template <class Load>
 void loadingDatabase(const std::string& path, Load load) {
-    checkIsFile(path);
+    checkIsDatabaseFile(path);
     if (!beginsWithVersion(path)) {
         throw fileError(path, "not a database file (it does not begin with a version number)");
     }
@@ -188,6 +210,32 @@ void saveDatabase(RecordBook& book, const std::string& path, KeptRecords& kept) 
     savingDatabase(path, [&] { saveBook(book, path, kept); });
 }
 
+void saveDatabase(const RecordBook& book, const HeldDatabase& held) {
+    savingDatabase(held.path(), [&] { saveBook(book, held.path(), held.identity()); });
+}
+
+void saveDatabase(RecordBook& book, const HeldDatabase& held, KeptRecords& kept) {
+    savingDatabase(held.path(), [&] { saveBook(book, held.path(), kept, held.identity()); });
+}
+
+HeldDatabase::HeldDatabase(const std::string& path, bool noWait) : name(path) {
+    checkReplaceable(path);
+    const auto waiting = [&path] {
+        if (ProgressBar::terminalWanted()) {
+            printError("waiting for " + path + ": another program is changing it (--no-wait does not wait)");
+        }
+    };
+    try {
+        lock = std::make_unique<ExclusiveFileLock>(path, noWait ? ExclusiveFileLock::Wait::No
+                                                                : ExclusiveFileLock::Wait::Yes,
+                                                   waiting);
+    } catch (const FileBusy&) {
+        throw fileError(path, "another program is changing this database; nothing was done");
+    } catch (const std::runtime_error& error) {
+        throw fileError(path, "cannot open database file (" + withoutPath(error.what(), path) + ")");
+    }
+}
+
 void checkLogsReadable(const std::vector<std::string>& paths) {
     bool standardInputSeen = false;
     for (const std::string& path : paths) {
@@ -199,7 +247,9 @@ void checkLogsReadable(const std::vector<std::string>& paths) {
             continue;
         }
         checkIsFile(path);
-        if (!openLogSource(path)) {
+        // A stream is opened once, by the read: a named pipe opened and closed
+        // here would stall until its writer came and then end that writer.
+        if (!isStream(path) && !openLogSource(path)) {
             throw fileError(path, "cannot open file");
         }
     }

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/DateRange.h"
+#include "core/FileLock.h"
 
 namespace trawlex {
 class KeptRecords;
@@ -31,6 +33,23 @@ bool looksLikeDatabase(const std::string& path);
 // or empty file may be written.
 void checkReplaceable(const std::string& path);
 
+// A command that changes a database holds it from its load to its save, so
+// that a second program changing it at the same time waits for the first
+// (with a line on standard error while that is a terminal), or with `noWait`
+// is refused at once (CliError, exit 2). The save then refuses to replace a
+// file that is no longer the one held (replaced or written by a program that
+// took no lock). A missing database is held as missing.
+class HeldDatabase {
+public:
+    HeldDatabase(const std::string& path, bool noWait);
+    const std::string& path() const { return name; }
+    const FileIdentity& identity() const { return lock->identity(); }
+
+private:
+    std::string name;
+    std::unique_ptr<ExclusiveFileLock> lock;
+};
+
 // Loads the file into the book; throws CliError (exit 2) naming the file when
 // it is missing, unreadable or damaged. A load that a read follows leaves the
 // visits and the filter to the read (AfterLoad::ReadFollows).
@@ -46,6 +65,9 @@ void loadDatabaseForAppend(RecordBook& book, const std::string& path, KeptRecord
 void saveDatabase(const RecordBook& book, const std::string& path);
 // The same after loadDatabaseForAppend: the kept records are saved as well.
 void saveDatabase(RecordBook& book, const std::string& path, KeptRecords& kept);
+// The same for a database held since its load: refused when the file changed.
+void saveDatabase(const RecordBook& book, const HeldDatabase& held);
+void saveDatabase(RecordBook& book, const HeldDatabase& held, KeptRecords& kept);
 
 // Throws CliError when a log cannot be opened, before anything is read.
 void checkLogsReadable(const std::vector<std::string>& paths);

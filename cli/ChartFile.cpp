@@ -5,19 +5,17 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <stdexcept>
+#include <string>
 #include <system_error>
-#include <unistd.h>
 
 #include "charts/BarChart.h"
 #include "charts/SvgCanvas.h"
 #include "cli/CairoCanvas.h"
 #include "cli/CliError.h"
+#include "core/Archive.h"
 
 namespace trawlex::cli {
 
@@ -48,18 +46,25 @@ cairo_status_t drawOn(cairo_surface_t* surface, BarChart& chart, int width, int 
     return status;
 }
 
-cairo_status_t writePng(BarChart& chart, const std::string& path, int width, int height) {
+// Cairo hands its output here piece by piece; the whole file is then written
+// by the engine's atomic writer.
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+cairo_status_t pngBytes(BarChart& chart, std::string& bytes, int width, int height) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_status_t status = cairo_surface_status(surface);
     if (status == CAIRO_STATUS_SUCCESS) status = drawOn(surface, chart, width, height);
-    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_write_to_png(surface, path.c_str());
+    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_write_to_png_stream(surface, appendBytes, &bytes);
     cairo_surface_destroy(surface);
     return status;
 }
 
 // One pixel of the chart is one point of the page.
-cairo_status_t writePdf(BarChart& chart, const std::string& path, int width, int height) {
-    cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), width, height);
+cairo_status_t pdfBytes(BarChart& chart, std::string& bytes, int width, int height) {
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(appendBytes, &bytes, width, height);
     cairo_status_t status = cairo_surface_status(surface);
     if (status == CAIRO_STATUS_SUCCESS) status = drawOn(surface, chart, width, height);
     cairo_surface_finish(surface);
@@ -68,19 +73,26 @@ cairo_status_t writePdf(BarChart& chart, const std::string& path, int width, int
     return status;
 }
 
-bool writeSvg(BarChart& chart, const std::string& path, int width, int height) {
+std::string svgBytes(BarChart& chart, int width, int height) {
     const double fontPixels = chartFontPixels(width, height);
     const CairoTextMetrics metrics(fontPixels);
     SvgCanvas canvas(width, height, metrics, ChartFontFamily, fontPixels, chart.chartTitle());
     chart.draw(canvas);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << canvas.document();
-    out.close();
-    return static_cast<bool>(out);
+    return canvas.document();
 }
 
-std::string temporaryBeside(const std::string& path) {
-    return path + ".partial-" + std::to_string(::getpid());
+// What the engine's writer says after "Could not save <path>: ".
+std::string reasonOf(const std::runtime_error& error, const std::string& path) {
+    const std::string message = error.what();
+    const std::string prefix = "Could not save " + path + ": ";
+    return message.rfind(prefix, 0) == 0 ? message.substr(prefix.size()) : message;
+}
+
+// A device or named pipe is written into; only a file or a new name is probed.
+bool isPlainFileOrMissing(const std::string& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    return !std::filesystem::exists(status) || std::filesystem::is_regular_file(status);
 }
 
 }  // namespace
@@ -99,34 +111,29 @@ double chartFontPixels(int width, int height) {
 }
 
 void checkChartWritable(const std::string& path) {
-    const std::string partial = temporaryBeside(path);
-    std::FILE* probe = std::fopen(partial.c_str(), "wb");
-    if (!probe) throw fileError(path, std::string("cannot write the chart (") + std::strerror(errno) + ")");
-    std::fclose(probe);
-    std::remove(partial.c_str());
+    if (!isPlainFileOrMissing(path)) return;
+    try {
+        AtomicFileWriter probe(path);  // gone again, uncommitted, when it ends
+    } catch (const std::runtime_error& error) {
+        throw fileError(path, "cannot write the chart (" + reasonOf(error, path) + ")");
+    }
 }
 
 void writeChartFile(BarChart& chart, const std::string& path, ChartFileType type, int width, int height) {
-    const std::string partial = temporaryBeside(path);
-    std::error_code ignored;
+    std::string bytes;
+    cairo_status_t status = CAIRO_STATUS_SUCCESS;
+    switch (type) {
+        case ChartFileType::Svg: bytes = svgBytes(chart, width, height); break;
+        case ChartFileType::Png: status = pngBytes(chart, bytes, width, height); break;
+        case ChartFileType::Pdf: status = pdfBytes(chart, bytes, width, height); break;
+    }
+    if (status != CAIRO_STATUS_SUCCESS) {
+        throw fileError(path, std::string("cannot write the chart (") + cairo_status_to_string(status) + ")");
+    }
     try {
-        cairo_status_t status = CAIRO_STATUS_SUCCESS;
-        switch (type) {
-            case ChartFileType::Svg:
-                if (!writeSvg(chart, partial, width, height)) status = CAIRO_STATUS_WRITE_ERROR;
-                break;
-            case ChartFileType::Png: status = writePng(chart, partial, width, height); break;
-            case ChartFileType::Pdf: status = writePdf(chart, partial, width, height); break;
-        }
-        if (status != CAIRO_STATUS_SUCCESS) {
-            throw fileError(path, std::string("cannot write the chart (") + cairo_status_to_string(status) + ")");
-        }
-        std::error_code renamed;
-        std::filesystem::rename(partial, path, renamed);
-        if (renamed) throw fileError(path, "cannot write the chart (" + renamed.message() + ")");
-    } catch (const CliError&) {
-        std::filesystem::remove(partial, ignored);
-        throw;
+        writeFileAtomically(path, bytes);
+    } catch (const std::runtime_error& error) {
+        throw fileError(path, "cannot write the chart (" + reasonOf(error, path) + ")");
     }
 }
 

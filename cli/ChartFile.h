@@ -23,9 +23,11 @@ double chartFontPixels(int width, int height);
 // long read is not wasted on a chart that cannot be saved.
 void checkChartWritable(const std::string& path);
 
-// Draws the chart on a white surface of the size and writes it beside the
-// path first, then renames it into place, so a failed write leaves any old
-// file as it was. Throws CliError naming the file.
+// Draws the chart on a white surface of the size and writes it through the
+// engine's atomic writer (a new file of an unguessable name beside the
+// path, renamed into place; a device such as /dev/stdout is written into),
+// so a failed or stopped write leaves any old file as it was and no planted
+// link is followed. Throws CliError naming the file and why.
 void writeChartFile(BarChart& chart, const std::string& path, ChartFileType type, int width, int height);
 
 }  // namespace trawlex::cli

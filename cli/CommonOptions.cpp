@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "cli/CliError.h"
+#include "core/FilePlaces.h"
 #include "ingest/ExtensionLists.h"
 #include "ingest/Referrer.h"
 #include "settings/Options.h"
@@ -53,6 +54,11 @@ void addSettingsOptions(CLI::App& command, SettingsOverrides& o) {
             ->group(group);
 }
 
+void addNoWaitOption(CLI::App& command, bool& noWait) {
+    command.add_flag("--no-wait", noWait,
+                     "Fail (exit 2) when another program is changing the database, instead of waiting for it");
+}
+
 void applySettingsOverrides(const SettingsOverrides& o) {
     Options& current = options();
     if (given(o.dateFormatOption)) {
@@ -71,7 +77,10 @@ void applySettingsOverrides(const SettingsOverrides& o) {
         // The engine writes a default file where none can be read; for a path
         // typed on the command line that would hide a typing mistake.
         std::error_code error;
-        if (std::filesystem::is_directory(o.searchEngineFile, error) || !std::ifstream(o.searchEngineFile)) {
+        if (const auto refusal = unreadableDataFile(o.searchEngineFile, TextDataFileLimit)) {
+            throw fileError(o.searchEngineFile, "cannot read search-engine file (" + *refusal + ")");
+        }
+        if (!std::ifstream(o.searchEngineFile)) {
             throw fileError(o.searchEngineFile, "cannot open search-engine file");
         }
         current.searchEngineFile = o.searchEngineFile;

@@ -28,6 +28,10 @@ struct SettingsOverrides {
 
 void addSettingsOptions(CLI::App& command, SettingsOverrides& overrides);
 
+// --no-wait, for a command that changes a database: fail at once (exit 2)
+// when another program is changing it, instead of waiting for that one.
+void addNoWaitOption(CLI::App& command, bool& noWait);
+
 // Loads the options and applies the overrides given on the command line. Must
 // run before any record book is made, since a book takes the search engines
 // and the domain level when it is constructed. Throws CliError when the

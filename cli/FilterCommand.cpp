@@ -20,6 +20,7 @@ namespace {
 void addCommonOptions(CLI::App& command, FilterArgs& a) {
     addNameAndDatabase(command, a.name, "Name of the filter set", a.database);
     addSettingsOptions(command, a.settings);
+    addNoWaitOption(command, a.noWait);
 }
 
 // A set as the Filter dialog's New makes it, or with "All" off and nothing
@@ -107,9 +108,10 @@ void runFilter(const FilterArgs& a) {
         made = newFilter(a);  // checked before a large file is read
     }
     RecordBook& book = bookForThisRun();
+    const HeldDatabase held(a.database, a.noWait);
     loadDatabase(book, a.database);
     const std::string done = doFilterCommand(book, a, made ? &*made : nullptr);
-    saveDatabase(book, a.database);
+    saveDatabase(book, held);
     printStatus(done + ". Saved " + a.database + ".");
 }
 

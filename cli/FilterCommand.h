@@ -18,6 +18,7 @@ struct FilterArgs {
     std::string database;
     FilterCriteriaArgs criteria;
     SettingsOverrides settings;
+    bool noWait = false;
 
     CLI::App* add = nullptr;
     CLI::App* remove = nullptr;

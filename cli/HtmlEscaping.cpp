@@ -47,7 +47,9 @@ std::string htmlText(std::string_view raw) {
             case '"': out += "&quot;"; break;
             case '\'': out += "&#39;"; break;
             default:
-                if (isBidiControl(code)) {
+                if (code == 0xFFFE || code == 0xFFFF) {
+                    out += "\xEF\xBF\xBD";  // noncharacters, which an XML reader of the page refuses
+                } else if (isBidiControl(code)) {
                     char visible[16];
                     std::snprintf(visible, sizeof visible, "&lt;U+%04X&gt;", static_cast<unsigned>(code));
                     out += visible;

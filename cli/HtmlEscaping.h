@@ -12,7 +12,8 @@ namespace trawlex::cli {
 // become references; bytes that are not valid UTF-8 are read as Latin-1;
 // control characters become spaces; bidirectional overrides and isolates
 // (U+202A to U+202E, U+2066 to U+2069) become a visible "<U+202E>", so that
-// log text cannot reorder what the page shows around it.
+// log text cannot reorder what the page shows around it; the noncharacters
+// U+FFFE and U+FFFF become U+FFFD.
 std::string htmlText(std::string_view text);
 
 }  // namespace trawlex::cli

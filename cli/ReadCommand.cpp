@@ -64,6 +64,7 @@ CLI::App* addReadCommand(CLI::App& app, ReadArgs& a) {
                        ->type_name("DATE");
     a.toOption = read->add_option("--to", a.to, "Read hits up to the end of this day")->type_name("DATE");
     addSettingsOptions(*read, a.settings);
+    addNoWaitOption(*read, a.noWait);
     read->footer(
         "Dates are typed in the order of the date-format option (dd/mm/yy unless set otherwise);\n"
         "both ends of the range are inclusive.\n"
@@ -80,12 +81,12 @@ void runRead(const ReadArgs& a) {
     const TypedRange typed =
         parseTypedRange(givenValue(a.fromOption, a.from), givenValue(a.toOption, a.to), options().dateFormat);
     checkLogsReadable(a.logs);
-    checkReplaceable(a.database);
+    // Held until saved, so that an append beside this one waits for it.
+    const HeldDatabase held(a.database, a.noWait);
 
     RecordBook& book = bookForThisRun();
     KeptRecords kept;
-    std::error_code error;
-    if (a.append && std::filesystem::exists(a.database, error)) {
+    if (a.append && held.identity().exists) {
         // Without --from only hits after the last record held are read, so
         // the records of the days before it need not be loaded at all.
         if (typed.from) {
@@ -96,7 +97,11 @@ void runRead(const ReadArgs& a) {
     }
     const ReadRange range = readRange(typed, a.append ? lastRecordHeld(book) : std::nullopt);
     const LogReadTotals totals = readLogs(book, a.logs, range, ReadFor::Saving);
-    saveDatabase(book, a.database, kept);
+    if (a.append) {
+        saveDatabase(book, held, kept);
+    } else {
+        saveDatabase(book, a.database, kept);  // a new database, whatever was there
+    }
     printStatus(summaryLine(totals, a.database));
 }
 

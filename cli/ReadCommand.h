@@ -22,6 +22,7 @@ struct ReadArgs {
     std::string from;
     std::string to;
     SettingsOverrides settings;
+    bool noWait = false;
 
     CLI::Option* fromOption = nullptr;
     CLI::Option* toOption = nullptr;

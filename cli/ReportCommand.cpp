@@ -60,8 +60,11 @@ void writeFileWhole(const std::string& path, const std::string& text) {
     }
     try {
         writeFileAtomically(path, text);
-    } catch (const std::runtime_error&) {
-        throw fileError(path, "cannot write the report");
+    } catch (const std::runtime_error& error) {
+        std::string reason = error.what();
+        const std::string prefix = "Could not save " + path + ": ";
+        if (reason.rfind(prefix, 0) == 0) reason = reason.substr(prefix.size());
+        throw fileError(path, "cannot write the report (" + reason + ")");
     }
 }
 

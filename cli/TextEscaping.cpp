@@ -196,7 +196,10 @@ void appendJsonString(std::string& out, std::string_view text) {
             out += "\\r";
         } else if (c == '\t') {
             out += "\\t";
-        } else if (isHidden(c)) {
+        } else if (isHidden(c) || c == 0x2028 || c == 0x2029) {
+            // The line and paragraph separators are valid in JSON, but a
+            // reader splitting JSON lines (or JavaScript before 2019) breaks
+            // a line on them.
             appendHexEscape(out, static_cast<unsigned>(c));
         } else {
             out.append(text.substr(start, pos - start));

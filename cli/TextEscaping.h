@@ -38,7 +38,8 @@ std::string csvField(std::string_view cell);
 std::string tsvField(std::string_view cell);
 
 // Appends the text as a JSON string literal with its quotes. Control
-// characters and bidirectional controls are escaped and bytes that are not
+// characters, bidirectional controls and U+2028, U+2029 (line breaks to a
+// JSON-lines reader) are escaped and bytes that are not
 // valid UTF-8 become U+FFFD, so the result is valid JSON and valid UTF-8
 // whatever the input.
 void appendJsonString(std::string& out, std::string_view text);

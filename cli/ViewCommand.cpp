@@ -29,6 +29,7 @@ void addCommonOptions(CLI::App& command, ViewArgs& a) {
     addNameAndDatabase(command, a.name, "Name of the view", a.database);
     addTypeOption(command, a);
     addSettingsOptions(command, a.settings);
+    addNoWaitOption(command, a.noWait);
 }
 
 std::vector<ViewPtr>& viewList(RecordBook& book, ViewType type) {
@@ -100,13 +101,14 @@ void runView(const ViewArgs& a) {
         putSortKeysFirst(*check, splitTrimmedList(a.sortColumns), a.reverse);
     }
     RecordBook& book = bookForThisRun();
+    const HeldDatabase held(a.database, a.noWait);
     loadDatabase(book, a.database);
     if (a.add->parsed()) {
         addView(book, type, a);
     } else {
         deleteView(book, type, a);
     }
-    saveDatabase(book, a.database);
+    saveDatabase(book, held);
     printStatus(std::string(a.add->parsed() ? "Added" : "Deleted") + " the " + viewTypeName(type) + " view '" +
                 a.name + "'. Saved " + a.database + ".");
 }

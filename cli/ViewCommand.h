@@ -22,6 +22,7 @@ struct ViewArgs {
     std::vector<std::string> sortColumns;
     bool reverse = false;
     SettingsOverrides settings;
+    bool noWait = false;
 
     CLI::App* add = nullptr;
     CLI::App* remove = nullptr;

@@ -1,10 +1,12 @@
 #include "core/Archive.h"
 
 #include "core/ArchiveFile.h"
+#include "core/FilePlaces.h"
 
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -339,40 +341,55 @@ void syncFolderOf(const std::string& path) {
 
 }  // namespace
 
-AtomicFileWriter::AtomicFileWriter(std::string target)
-    : path(std::move(target)), temporary(temporaryPattern(path)) {
+namespace {
+
+// A name for what cannot be replaced by a rename: a character or block
+// device, a named pipe or a socket.
+bool isWrittenInPlace(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+AtomicFileWriter::AtomicFileWriter(std::string target) : shown(std::move(target)) {
+    if (isWrittenInPlace(shown)) {
+        path = shown;
+        inPlace = true;
+        fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) throw saveError(shown, errno);
+        return;
+    }
+    try {
+        path = linkTarget(shown);
+    } catch (const std::runtime_error&) {
+        throw saveError(shown, ELOOP);
+    }
+    temporary = temporaryPattern(path);
     if (isWriteProtected(path)) {
-        throw std::runtime_error("Could not save " + path + ": the file is write-protected");
+        throw std::runtime_error("Could not save " + shown + ": the file is write-protected");
     }
     fd = held.create(temporary);
-    if (fd < 0) throw saveError(path, errno);
-    // The lock tells a later save that this file is still being written.
-    ::flock(fd, LOCK_EX);
+    if (fd < 0) throw saveError(shown, errno);
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
     if (fd >= 0) ::close(fd);
-    if (!committed) ::unlink(temporary.c_str());
+    if (!committed && !inPlace) ::unlink(temporary.c_str());
 }
 
-void AtomicFileWriter::fail(int error) {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-    ::unlink(temporary.c_str());
-    committed = true;  // nothing left for the destructor to remove
-    throw saveError(path, error);
-}
+void AtomicFileWriter::fail(int error) { fail(reasonFromErrno(error)); }
 
 void AtomicFileWriter::fail(const std::string& reason) {
     if (fd >= 0) ::close(fd);
     fd = -1;
-    ::unlink(temporary.c_str());
-    committed = true;
-    throw std::runtime_error("Could not save " + path + ": " + reason);
+    if (!inPlace) ::unlink(temporary.c_str());
+    committed = true;  // nothing left for the destructor to remove
+    throw std::runtime_error("Could not save " + shown + ": " + reason);
 }
 
 void AtomicFileWriter::write(std::string_view bytes) {
-    if (fd < 0) throw saveError(path, EBADF);
+    if (fd < 0) throw saveError(shown, EBADF);
     if (const int error = writeAll(fd, bytes)) fail(error);
     wrote(bytes.size());
 }
@@ -386,7 +403,7 @@ void AtomicFileWriter::wrote(uint64_t bytes) {
 // copied, as with written bytes. Where the kernel cannot copy between these
 // two files the bytes go through a buffer instead.
 void AtomicFileWriter::copyFrom(int source, uint64_t offset, uint64_t length) {
-    if (fd < 0) throw saveError(path, EBADF);
+    if (fd < 0) throw saveError(shown, EBADF);
     bool kernelCopies = true;
     std::string through;
     while (length > 0) {
@@ -432,14 +449,49 @@ void AtomicFileWriter::startWriteback() {
     writebackStarted = written;
 }
 
+// Another program's save in between replaced the file (another inode) or
+// wrote into it (another size or time); replacing it now would lose that.
+void AtomicFileWriter::checkUnchanged() {
+    if (!hasExpected || identityOf(path) == expected) return;
+    fail(expected.exists ? "the file was changed by another program after it was loaded; it is left as it is"
+                         : "another program made the file after this one began; it is left as it is");
+}
+
+// A file missing when loaded is put in place only while still missing, so
+// that a file another program made in between is not replaced.
+void AtomicFileWriter::renameIntoPlace() {
+    if (hasExpected && !expected.exists) {
+        if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return;
+        if (errno == EEXIST) checkUnchanged();
+        if (errno != EINVAL && errno != ENOSYS) fail(errno);
+        // A file system that cannot rename without replacing: a hard link
+        // is refused just the same where the name is taken.
+        if (::link(temporary.c_str(), path.c_str()) != 0) {
+            if (errno == EEXIST) checkUnchanged();
+            fail(errno);
+        }
+        ::unlink(temporary.c_str());
+        return;
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) fail(errno);
+}
+
 void AtomicFileWriter::commit() {
-    if (fd < 0) throw saveError(path, EBADF);
+    if (fd < 0) throw saveError(shown, EBADF);
+    if (inPlace) {
+        const int closed = ::close(fd);
+        fd = -1;
+        if (closed != 0) fail(errno);
+        committed = true;
+        return;
+    }
     if (::fchmod(fd, modeFor(path)) != 0) fail(errno);
     if (::fsync(fd) != 0) fail(errno);
     const int closed = ::close(fd);
     fd = -1;
     if (closed != 0) fail(errno);
-    if (::rename(temporary.c_str(), path.c_str()) != 0) fail(errno);
+    checkUnchanged();
+    renameIntoPlace();
     committed = true;
     syncFolderOf(path);
     removeStaleTemporaries(path);

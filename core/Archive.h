@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/Date.h"
+#include "core/FileLock.h"
 #include "core/HeldTemporaryFile.h"
 
 namespace trawlex {
@@ -167,8 +168,10 @@ public:
 // writer destroyed without commit() removes its temporary file, and so does a
 // stop by SIGINT, SIGTERM or SIGHUP while it writes (HeldTemporaryFile); a
 // commit removes what killed saves of the same file left. A file the user may
-// not write is refused, not replaced. Every failure throws
-// std::runtime_error("Could not save <path>: <reason>").
+// not write is refused, not replaced. A symbolic link is kept: the file it
+// leads to is replaced, in that file's folder. A device or a named pipe
+// (/dev/stdout) cannot be replaced and is written into instead. Every failure
+// throws std::runtime_error("Could not save <path>: <reason>").
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(std::string path);
@@ -180,6 +183,11 @@ public:
     // Appends `length` bytes of the open file `source` from `offset`, copied
     // by the kernel where it can, so they never pass through this process.
     void copyFrom(int source, uint64_t offset, uint64_t length);
+    // Makes commit() refuse (and leave the file on disk as it is) unless the
+    // file is still the one `loaded` describes: another program's save in
+    // between would otherwise be lost. A file missing when loaded must still
+    // be missing.
+    void expectUnchanged(const FileIdentity& loaded) { expected = loaded; hasExpected = true; }
     // Syncs, renames into place and syncs the folder.
     void commit();
 
@@ -192,11 +200,18 @@ private:
     // Starts the disk writing of what was written since the last start.
     void startWriteback();
 
+    void checkUnchanged();
+    void renameIntoPlace();
+
     HeldTemporaryFile held;
-    std::string path;
+    std::string shown;  // the name given, for messages
+    std::string path;   // the file replaced: the end of any links
     std::string temporary;
     int fd = -1;
     bool committed = false;
+    bool inPlace = false;  // a device or pipe, written straight into
+    bool hasExpected = false;
+    FileIdentity expected;
     uint64_t written = 0;          // bytes handed to the file
     uint64_t writebackStarted = 0; // bytes whose writing to disk has begun
 };

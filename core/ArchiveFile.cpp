@@ -12,7 +12,9 @@
 namespace trawlex {
 
 ArchiveFile::ArchiveFile(std::string name) : path(std::move(name)) {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a named pipe in the file's place would stall the
+    // open until some program wrote to it; only a regular file is read.
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) fail(errno);
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
@@ -21,19 +23,14 @@ ArchiveFile::ArchiveFile(std::string name) : path(std::move(name)) {
         fd = -1;
         fail(error);
     }
-    if (S_ISREG(info.st_mode)) {
-        total = static_cast<std::uint64_t>(info.st_size);
-        return;
-    }
-    isUnsized = true;
-    try {
-        readUnsized();
-    } catch (...) {
+    if (!S_ISREG(info.st_mode)) {
         ::close(fd);
         fd = -1;
-        throw;
+        if (S_ISDIR(info.st_mode)) fail(EISDIR);
+        throw std::runtime_error("Could not open " + path + ": not a regular file");
     }
-    total = unsized.size();
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    total = static_cast<std::uint64_t>(info.st_size);
 }
 
 ArchiveFile::ArchiveFile(int descriptor, std::uint64_t offset, std::uint64_t length, std::string name)
@@ -50,26 +47,8 @@ void ArchiveFile::fail(int error) const {
     throw std::runtime_error("Could not open " + path + ": " + std::strerror(error));
 }
 
-void ArchiveFile::readUnsized() {
-    char chunk[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got == 0) return;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            fail(errno);
-        }
-        unsized.append(chunk, static_cast<std::size_t>(got));
-    }
-}
-
 std::size_t ArchiveFile::read(char* into, std::size_t n) {
     n = static_cast<std::size_t>(std::min<std::uint64_t>(n, total - given));
-    if (isUnsized) {
-        std::memcpy(into, unsized.data() + given, n);
-        given += n;
-        return n;
-    }
     std::size_t done = 0;
     while (done < n) {
         const ssize_t got = isStretch ? ::pread(fd, into + done, n - done, static_cast<off_t>(start + given + done))

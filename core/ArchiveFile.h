@@ -13,7 +13,9 @@ namespace trawlex {
 
 class ArchiveFile {
 public:
-    // Throws std::runtime_error("Could not open <path>: <reason>").
+    // Throws std::runtime_error("Could not open <path>: <reason>"), also for
+    // anything but a regular file: a pipe or device has no size to check the
+    // counts in it against, and may never end or never begin.
     explicit ArchiveFile(std::string path);
     // `length` bytes of a file already open (`descriptor`, a regular file),
     // from `offset` on; `path` names it in messages. The descriptor is
@@ -24,16 +26,14 @@ public:
     ArchiveFile& operator=(const ArchiveFile&) = delete;
 
     std::uint64_t size() const { return total; }
-    // The open file, for a caller that copies stretches of it on; -1 for a
-    // pipe or device, which was read whole when opened.
-    int descriptor() const { return isUnsized ? -1 : fd; }
+    // The open file, for a caller that copies stretches of it on.
+    int descriptor() const { return fd; }
     // Up to `n` bytes from where the last read stopped; fewer only where the
     // file ends, 0 past its end. A failing read throws as the constructor does.
     std::size_t read(char* into, std::size_t n);
 
 private:
     [[noreturn]] void fail(int error) const;
-    void readUnsized();
 
     std::string path;
     int fd = -1;
@@ -42,10 +42,6 @@ private:
     // Where in the file the bytes handed out begin, for a stretch of it.
     std::uint64_t start = 0;
     bool isStretch = false;
-    // A pipe or device has no size to check counts against: it is read whole
-    // when opened and handed out from here.
-    std::string unsized;
-    bool isUnsized = false;
 };
 
 }  // namespace trawlex

@@ -106,10 +106,12 @@ std::string nameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A save creates its file and locks it at once; a file just created that is
-// still empty may be one whose lock is not taken yet.
+// A save creates its file with no permissions at all, locks it and only then
+// gives it its mode: a file still without any is one whose lock may not be
+// taken yet. Every other unlocked file is stale, empty or not, whatever its
+// age. A save killed in that instant leaves one that goes a minute later.
 bool mayBeStarting(const struct stat& info) {
-    return info.st_size == 0 && std::time(nullptr) - info.st_mtime < 5;
+    return (info.st_mode & 07777) == 0 && std::time(nullptr) - info.st_mtime < 60;
 }
 
 // Removes the file when it is a regular file no save holds locked.
@@ -147,8 +149,13 @@ int HeldTemporaryFile::create(std::string& pattern) {
         for (std::size_t i = tail; i < pattern.size(); ++i) pattern[i] = letters[random() % (sizeof letters - 1)];
         release();
         slot = takeSlot(pattern);
-        const int fd = ::open(pattern.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0) return fd;
+        const int fd = ::open(pattern.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0);
+        if (fd >= 0) {
+            // The lock tells another save's clean-up that this file is in use.
+            ::flock(fd, LOCK_EX);
+            ::fchmod(fd, 0600);
+            return fd;
+        }
         if (errno != EEXIST) {
             const int error = errno;
             release();

@@ -64,6 +64,8 @@ public:
         return true;
     }
 
+    // Empty lines a loop counted instead of handing them on one by one.
+    void skipEmpty(uint64_t lines) { lineNumber += lines; }
     void report();
     uint64_t linesSeen() const { return lineNumber; }
 

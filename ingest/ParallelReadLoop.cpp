@@ -65,6 +65,9 @@ struct ParallelLine {
     int32_t code = 0;
     int32_t bytes = 0;
     uint32_t textLength = 0;  // lines are at most MaxLineLength long
+    // Empty lines just before this one: they are counted, not held, so a log
+    // of blank lines takes no memory per line.
+    uint32_t emptyBefore = 0;
     LineKind lineKind = LineKind::Empty;
     LineTexts texts;
 
@@ -85,6 +88,7 @@ struct ParallelLine {
 struct Chunk {
     ChunkBytes bytes;  // ends with a line feed, except the log's last chunk
     std::vector<ParallelLine> lines;
+    uint64_t emptyAtEnd = 0;  // empty lines after the last line held
     // The records of the accepted lines, made by the scanning thread: the
     // memory a million records take is first touched on the cores that
     // scan, not on the one that keeps.
@@ -101,11 +105,21 @@ void scanChunk(Chunk& chunk, const DateTime& readStart, const DateTime& readEnd,
     LineFields fields;
     std::size_t accepted = 0;
     std::size_t pos = 0;
+    uint64_t empty = 0;
     while (pos < bytes.size()) {
         const void* hit = std::memchr(bytes.data() + pos, '\n', bytes.size() - pos);
         const std::size_t end = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - bytes.data()) : bytes.size();
         const std::string_view text = lineText(bytes.substr(pos, end - pos));
+        pos = end + 1;
+        if (text.empty()) {
+            ++empty;
+            continue;
+        }
         ParallelLine& line = chunk.lines.emplace_back();
+        // A chunk holds at most MaxLineLength bytes more than a read block,
+        // so fewer lines than 32 bits count.
+        line.emptyBefore = static_cast<uint32_t>(empty);
+        empty = 0;
         line.textLength = static_cast<uint32_t>(text.size());
         line.lineKind = scanKind(text, fields, readStart, readEnd);
         line.when = fields.dateTime;
@@ -115,8 +129,8 @@ void scanChunk(Chunk& chunk, const DateTime& readStart, const DateTime& readEnd,
             line.texts = finder.find(fields);
             ++accepted;
         }
-        pos = end + 1;
     }
+    chunk.emptyAtEnd = empty;
     chunk.records = accepted > 0 ? std::make_shared<RecordBlock>(accepted, pool) : nullptr;
 }
 
@@ -241,8 +255,10 @@ private:
         std::size_t used = 0;
         const auto fresh = [&chunk, &used] { return recordIn(chunk.records, used++); };
         for (const ParallelLine& line : chunk.lines) {
+            keeper.skipEmpty(line.emptyBefore);
             if (!keeper.keep(line, fresh)) return false;
         }
+        keeper.skipEmpty(chunk.emptyAtEnd);
         return true;
     }
 

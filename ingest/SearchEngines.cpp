@@ -5,6 +5,7 @@
 #include <limits>
 #include <system_error>
 
+#include "core/FilePlaces.h"
 #include "core/Messages.h"
 #include "core/TextHelpers.h"
 #include "settings/Options.h"
@@ -81,6 +82,12 @@ void loadSearchEngines() {
     // A folder opens for reading on some systems but holds no definitions:
     // treat it like a missing file, which gets the default written (and fails
     // with the message).
+    // A named pipe would stall the program and a device (/dev/zero) fill its
+    // memory; the definitions then stay as they were.
+    if (const auto refusal = unreadableDataFile(path, TextDataFileLimit); refusal && !isFolder(path)) {
+        messages().tell("Could not read search engine file:\n" + path + "\n(" + *refusal + ")");
+        return;
+    }
     std::ifstream in;
     if (!isFolder(path)) in.open(path);
     if (!in.is_open()) {

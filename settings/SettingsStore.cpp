@@ -11,6 +11,8 @@
 // the file is rewritten, and are otherwise ignored.
 #include "settings/SettingsStore.h"
 
+#include "core/FilePlaces.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -143,7 +145,12 @@ Line parseLine(std::string raw) {
 std::vector<Line> readLines() {
     std::vector<Line> lines;
     std::error_code error;
-    if (!std::filesystem::is_regular_file(settingsFile(), error)) return lines;
+    // Another kind of file, or one far larger than settings ever are, is
+    // read as no settings at all rather than filling memory.
+    if (!std::filesystem::is_regular_file(settingsFile(), error) ||
+        unreadableDataFile(settingsFile(), TextDataFileLimit)) {
+        return lines;
+    }
     std::ifstream in(settingsFile(), std::ios::binary);
     std::string raw;
     while (std::getline(in, raw)) {
@@ -165,6 +172,9 @@ const Line* findValue(const std::vector<Line>& lines, const std::string& name) {
 // order), drops any later duplicates, and writes the whole file in one go.
 void storeValue(std::string_view kind, const std::string& name, const std::string& escapedValue) {
     if (settingsFile().empty()) return;
+    // What is not a settings file (a pipe, a device, a huge file) is not
+    // written over either.
+    if (unreadableDataFile(settingsFile().string(), TextDataFileLimit)) return;
     std::vector<Line> lines = readLines();
     std::string newLine = std::string(kind) + ' ' + escape(name, true) + '=' + escapedValue;
     std::string contents;

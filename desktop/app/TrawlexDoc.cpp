@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/filefn.h>
 #include <wx/frame.h>
+#include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 
 #include "book/BookFile.h"
@@ -30,6 +31,8 @@ CTrawlexDoc::CTrawlexDoc() : recordBook(std::make_unique<RecordBook>()) {}
 CTrawlexDoc::~CTrawlexDoc() = default;
 
 void CTrawlexDoc::replaceBook() {
+    knownPath.clear();
+    knownFile = {};
     // The new book makes itself current; the old one is dropped after.
     auto fresh = std::make_unique<RecordBook>();
     recordBook.swap(fresh);
@@ -64,9 +67,14 @@ bool CTrawlexDoc::OnOpenDocument(const wxString& path) {
 bool CTrawlexDoc::DoOpenDocument(const wxString& path) {
     showFrameStatus("Loading File...");
     try {
+        // Taken before the load: a file replaced while it loads is then
+        // taken for changed at Save, never the other way round.
+        const FileIdentity before = identityOf(fromWx(path));
         // The view's update after the open shows the current view, which
         // builds its rows.
         loadBook(*recordBook, fromWx(path), AfterLoad::ViewFollows);
+        knownPath = fromWx(path);
+        knownFile = before;
     } catch (const std::exception& error) {
         showFrameStatus("Ready");
         showMessage(std::string("The database could not be opened; the open one is kept.\n") + error.what(), wxICON_ERROR);
@@ -77,22 +85,81 @@ bool CTrawlexDoc::DoOpenDocument(const wxString& path) {
     return true;
 }
 
+namespace {
+
+// A file that is gone holds nothing to lose; one that is there and is not the
+// one the book knows holds another program's work.
+bool changedElsewhere(const FileIdentity& now, const FileIdentity& known) { return now.exists && now != known; }
+
+}  // namespace
+
 bool CTrawlexDoc::OnSaveDocument(const wxString& path) {
+    if (fromWx(path) == knownPath && changedElsewhere(identityOf(knownPath), knownFile)) {
+        return saveOverOpenedFile(knownPath);
+    }
     writeText("LastDocPath", fromWx(path));
     return wxDocument::OnSaveDocument(path);
 }
 
-bool CTrawlexDoc::DoSaveDocument(const wxString& path) {
+bool CTrawlexDoc::DoSaveDocument(const wxString& wxPath) {
+    const std::string path = fromWx(wxPath);
+    std::unique_ptr<ExclusiveFileLock> lock;
+    try {
+        // Not waited for: the window would hang while a long append runs.
+        lock = std::make_unique<ExclusiveFileLock>(path, ExclusiveFileLock::Wait::No);
+    } catch (const FileBusy&) {
+        showMessage("The database " + path +
+                        " is being changed by another program just now.\nIt was not saved; try again in a moment.",
+                    wxICON_WARNING);
+        return false;
+    } catch (const std::exception& error) {
+        showMessage(std::string("The database could not be saved; the file is as it was.\n") + error.what(),
+                    wxICON_ERROR);
+        return false;
+    }
+    // Changed in the moment since OnSaveDocument looked.
+    if (path == knownPath && changedElsewhere(lock->identity(), knownFile)) {
+        showMessage("The database " + path + " was changed by another program just now.\nIt was not saved.",
+                    wxICON_WARNING);
+        return false;
+    }
+    return saveHeld(path, *lock);
+}
+
+bool CTrawlexDoc::saveHeld(const std::string& path, const ExclusiveFileLock& lock) {
     showFrameStatus("Saving File...");
     try {
-        saveBook(*recordBook, fromWx(path));
+        saveBook(*recordBook, path, lock.identity());
     } catch (const std::exception& error) {
         showFrameStatus("Ready");
         showMessage(std::string("The database could not be saved; the file is as it was.\n") + error.what(), wxICON_ERROR);
         return false;
     }
+    knownPath = path;
+    knownFile = identityOf(path);
     showFrameStatus("Ready");
     return true;
+}
+
+bool CTrawlexDoc::saveOverOpenedFile(const std::string& path) {
+    wxMessageDialog ask(wxTheApp ? wxTheApp->GetTopWindow() : nullptr,
+                        toWx("The database " + path +
+                             " was changed by another program after it was opened here.\n\n"
+                             "Saving over it would lose those changes. Save this database under another name, "
+                             "or reload the file and lose the changes made here?"),
+                        "Trawlex", wxYES_NO | wxCANCEL | wxICON_WARNING);
+    ask.SetYesNoCancelLabels("Save &As...", "&Reload", "Cancel");
+    switch (ask.ShowModal()) {
+        case wxID_YES: return SaveAs();
+        case wxID_NO: reloadFrom(path); return false;
+        default: return false;
+    }
+}
+
+void CTrawlexDoc::reloadFrom(const std::string& path) {
+    if (!DoOpenDocument(toWx(path))) return;
+    Modify(false);
+    UpdateAllViews();
 }
 
 bool CTrawlexDoc::SaveAs() {

@@ -7,6 +7,7 @@
 #include <wx/docview.h>
 
 #include "book/RecordBook.h"
+#include "core/FileLock.h"
 
 namespace trawlex {
 
@@ -37,7 +38,17 @@ protected:
 
 private:
     void replaceBook();
+    // Save onto the file opened, which another program (an append by
+    // trawlex-cli, say) may have changed since: the user chooses to save
+    // elsewhere, to reload it, or to leave it.
+    bool saveOverOpenedFile(const std::string& path);
+    bool saveHeld(const std::string& path, const ExclusiveFileLock& lock);
+    void reloadFrom(const std::string& path);
+
     std::unique_ptr<RecordBook> recordBook;
+    // The file the book came from or was last saved to, as it was then.
+    std::string knownPath;
+    FileIdentity knownFile;
 
     wxDECLARE_DYNAMIC_CLASS(CTrawlexDoc);
 };

@@ -2,11 +2,14 @@
 // Expected positions were worked out by hand from the layout rules.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "charts/BarChart.h"
 #include "charts/HorizBarChart.h"
+#include "charts/LabelFitting.h"
+#include "charts/TextMetrics.h"
 #include "charts/VertBarChart.h"
 #include "charts/RecordingCanvas.h"
 
@@ -216,6 +219,80 @@ TEST(HorizBarChart, ShortensALabelAroundItsMiddleStepByStep) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(HorizBarChart::shortenLabel(c.label, c.limit, canvas), c.shortened) << c.label << " in " << c.limit;
+    }
+}
+
+// Measures as the canvas does, counting the measurements.
+class CountingCanvas : public RecordingCanvas {
+public:
+    using RecordingCanvas::RecordingCanvas;
+    TextSize textExtent(const std::string& text) const override {
+        ++measured;
+        measuredBytes += text.size();
+        return RecordingCanvas::textExtent(text);
+    }
+    mutable std::size_t measured = 0;
+    mutable std::size_t measuredBytes = 0;
+};
+
+// The step-by-step shortening, one measurement per step, that the fit must
+// give the same result as.
+std::string shortenedStepByStep(const std::string& label, int limit, const Canvas& canvas) {
+    if (label.size() <= 5 || canvas.textExtent(label).width <= limit) return label;
+    std::string text = label;
+    std::size_t dots = text.size() / 2 - 1;
+    text.replace(dots, 3, "...");
+    while (text.size() > 5 && canvas.textExtent(text).width > limit) {
+        if (dots + 3 < text.size()) text.erase(dots + 3, 1);
+        if (dots > 0) text.erase(--dots, 1);
+    }
+    return text;
+}
+
+TEST(HorizBarChart, FittingALabelTakesAboutLog2OfItsLengthInMeasurements) {
+    for (const std::size_t length : {std::size_t{64} << 10, std::size_t{1} << 20}) {
+        const std::string label = "/" + std::string(length, 'u');
+        const CountingCanvas canvas(1024, 768);
+        const std::string fitted = HorizBarChart::shortenLabel(label, 480, canvas);
+        EXPECT_LE(canvas.textExtent(fitted).width, 480);
+        EXPECT_GT(canvas.textExtent(fitted).width, 470) << "cut more than needed";
+        EXPECT_LE(canvas.measured, 2 + 22u) << length;
+        EXPECT_LE(canvas.measuredBytes, 24 * MaxLaidOutBytes) << "a long text measured whole";
+    }
+    // Within the bound, every limit gives what the step-by-step cut gives.
+    const std::string label = "/images/" + std::string(300, 'x') + "/photo-of-the-day.jpeg";
+    const RecordingCanvas canvas(1024, 768);
+    for (int limit = 0; limit < 2000; limit += 7) {
+        EXPECT_EQ(HorizBarChart::shortenLabel(label, limit, canvas), shortenedStepByStep(label, limit, canvas))
+            << limit;
+    }
+}
+
+TEST(HorizBarChart, ShorteningCutsBetweenCharactersNotInsideThem) {
+    const RecordingCanvas canvas(800, 400);
+    const std::string label = "/\xC3\xA9t\xC3\xA9-\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC-\xC3\xA9t\xC3\xA9";
+    for (int limit = 0; limit < 200; ++limit) {
+        const std::string fitted = HorizBarChart::shortenLabel(label, limit, canvas);
+        EXPECT_EQ(displayText(fitted), fitted) << "not valid UTF-8 at limit " << limit;
+    }
+}
+
+TEST(BarChart, NoTextLaidOutIsLongerThanTheBound) {
+    const std::string huge = "/" + std::string(std::size_t{1} << 20, 'u');
+    for (const bool horizontal : {true, false}) {
+        CountingCanvas canvas(1024, 768);
+        std::unique_ptr<BarChart> chart;
+        if (horizontal) {
+            chart = std::make_unique<HorizBarChart>(std::vector<ChartGroup>{{huge, {3}}, {"short", {4}}},
+                                                    std::vector<std::string>{huge}, huge, false);
+        } else {
+            chart = std::make_unique<VertBarChart>(std::vector<ChartGroup>{{huge, {3}}, {"short", {4}}},
+                                                   std::vector<std::string>{huge, "b"}, huge, false);
+        }
+        chart->draw(canvas);
+        for (const DrawnText& text : canvas.texts) EXPECT_LE(text.text.size(), MaxLaidOutBytes);
+        EXPECT_LE(canvas.measuredBytes, 64 * MaxLaidOutBytes);
+        EXPECT_EQ(chart->chartGroups().front().label, huge) << "the label itself is kept whole for drill-down";
     }
 }
 

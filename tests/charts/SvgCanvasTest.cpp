@@ -38,5 +38,21 @@ TEST(SvgCanvas, WritesElementsAtDevicePixelsWithEscapedTexts) {
     EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
 }
 
+// A label from a log may hold any character: the document stays valid XML 1.0
+// (which forbids U+FFFE and U+FFFF) and a bidi override is shown, not obeyed.
+TEST(SvgCanvas, ReplacesWhatXmlForbidsAndShowsBidiControls) {
+    const struct {
+        std::string label;
+        std::string written;
+    } cases[] = {
+        {"/a\xEF\xBF\xBE" "b", "/a\xEF\xBF\xBD" "b"},      // U+FFFE
+        {"/a\xEF\xBF\xBF", "/a\xEF\xBF\xBD"},              // U+FFFF
+        {"/\xE2\x80\xAEgpj.exe", "/&lt;U+202E&gt;gpj.exe"},  // right-to-left override
+        {"\xE2\x81\xA6x\xE2\x81\xA9", "&lt;U+2066&gt;x&lt;U+2069&gt;"},
+        {"\xEF\xBF\xBD\xE2\x82\xAC", "\xEF\xBF\xBD\xE2\x82\xAC"},  // U+FFFD and the euro stay
+    };
+    for (const auto& c : cases) EXPECT_EQ(xmlEscaped(c.label), c.written) << c.label;
+}
+
 }  // namespace
 }  // namespace trawlex::testing

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "cli/CliRunner.h"
 
 namespace trawlex::testing {
@@ -219,6 +222,39 @@ TEST_F(ChartCommand, RefusesWhatCannotBeCharted) {
         EXPECT_EQ(run.status, c.status) << args.front() << " ... " << args.back() << ": " << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_FALSE(std::filesystem::exists(args.back())) << args.back();
+    }
+}
+
+}  // namespace
+}  // namespace trawlex::testing
+
+namespace trawlex::testing {
+namespace {
+
+// In a folder others may write to, a link planted under a name the chart
+// might write first must not be followed: the chart's temporary file gets a
+// name nobody can guess and is created only where nothing is. Links under
+// every name of the old kind ("<out>.partial-<pid>") for the next pids
+// stand in for an attacker's.
+TEST_F(ChartCommand, ALinkPlantedBesideTheChartIsNotFollowed) {
+    const std::string victim = sandbox.path("victim.txt");
+    sandbox.write("victim.txt", "precious");
+    for (const std::string form : {"planted.svg", "planted.png", "planted.pdf"}) {
+        const std::string file = sandbox.path(form);
+        // The next process started gets one of the pids after this child's.
+        const pid_t latest = fork();
+        if (latest == 0) _exit(0);
+        waitpid(latest, nullptr, 0);
+        for (int pid = latest + 1; pid < latest + 3000; ++pid) {
+            std::filesystem::create_symlink(victim, file + ".partial-" + std::to_string(pid));
+        }
+        const CliRun run = chart({"--view", "File Summary", "-o", file});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(sandbox.read("victim.txt"), "precious") << form;
+        EXPECT_TRUE(std::filesystem::is_regular_file(file)) << form;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(victim).parent_path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << "left behind: " << entry.path();
     }
 }
 

@@ -96,8 +96,24 @@ TEST_F(SiteQuestions, CriteriaCompareExactlyAndCombine) {
     for (const auto& c : cases) {
         std::vector<std::string> args{"--type", "record"};
         args.insert(args.end(), c.criteria.begin(), c.criteria.end());
-        EXPECT_EQ(lines(csv(args)).size(), c.rows + 1) << c.criteria.front() << " " << c.criteria[1];
+        std::string named;
+        for (const std::string& word : c.criteria) named += word + " ";
+        EXPECT_EQ(lines(csv(args)).size(), c.rows + 1) << named;
     }
+}
+
+TEST_F(SiteQuestions, ACodeOfMoreThanThreeDigitsIsAUsageError) {
+    for (const std::string codes : {"4040", "404,2000", "10000"}) {
+        const CliRun run = show({"--type", "record", "--include-codes", codes});
+        EXPECT_EQ(run.status, 1) << codes;
+        EXPECT_NE(run.err.find("is not an HTTP status code"), std::string::npos) << codes << ": " << run.err;
+    }
+}
+
+TEST_F(SiteQuestions, ACriterionAddedToANamedSetKeepsItsExcludeImages) {
+    ASSERT_EQ(sandbox.run({"filter", "add", "NoImages", "--db", db, "--exclude-images"}).status, 0);
+    EXPECT_EQ(csv({"--view", "File Summary", "--filter", "NoImages", "--include-codes", "200"}),
+              "File,Hits,Order,Bytes\n/news.html,2,1,4000\n/index.html,1,2,1000\n/style.css,1,2,300\n");
 }
 
 TEST_F(SiteQuestions, CriteriaAddToANamedSetWhoseAllIsCleared) {

@@ -91,6 +91,9 @@ TEST(JsonString, EscapesQuotesControlsAndInvalidUtf8) {
         {"del\x7f c1\xc2\x85", "\"del\\u007f c1\\u0085\""},
         {"\xe2\x80\xaa\xe2\x80\xae\xe2\x81\xa8", "\"\\u202a\\u202e\\u2068\""},  // bidi controls
         {"\xe2\x80\xaf\xe2\x81\xaa", "\"\xe2\x80\xaf\xe2\x81\xaa\""},  // their neighbours are no controls
+        // Line and paragraph separators, on which JSON-lines readers split.
+        {"a\xe2\x80\xa8" "b\xe2\x80\xa9", "\"a\\u2028b\\u2029\""},
+        {"\xe2\x80\xa7\xe2\x80\xaa", "\"\xe2\x80\xa7\\u202a\""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(json(c.input), c.expected) << c.input;

@@ -419,9 +419,15 @@ TEST_F(ArchiveFiles, ReadsAWholeFileLargerThanOneBuffer) {
 
 TEST_F(ArchiveFiles, ReadingWhatCannotBeOpenedNamesTheFile) {
     const std::string missing = (folder / "missing.twx").string();
+    // A named pipe nobody writes to would stall the read for ever, and a
+    // device that never ends would fill memory: both are refused at once.
+    const std::string fifo = (folder / "fifo.twx").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::string cases[][2] = {
         {missing, "Could not open " + missing + ": No such file or directory"},
         {folder.string(), "Could not open " + folder.string() + ": Is a directory"},
+        {fifo, "Could not open " + fifo + ": not a regular file"},
+        {"/dev/zero", "Could not open /dev/zero: not a regular file"},
     };
     for (const auto& [path, expected] : cases) {
         try {

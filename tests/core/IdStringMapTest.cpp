@@ -154,6 +154,22 @@ TEST(IdStringMap, LoadRefusesAPairWithTheIdZero) {
     EXPECT_EQ(contents(table), (Pairs{{1, "kept"}}));
 }
 
+// A wide table may hold ids up to 65,535 plus four per text it holds, no
+// further: two texts allow ids up to 65,543. The edge itself loads, one past
+// it is refused and the table keeps what it held.
+TEST(IdStringMap, AWideTableMayReachItsIdLimitButNotPassIt) {
+    const StringId limit = 65535 + 2 * 4;
+    IdStringMap table;
+    loadPairs(table, {{1, "a"}, {limit, "edge"}}, true);
+    EXPECT_EQ(table.lookup(limit), "edge");
+    EXPECT_EQ(table.highestId(), limit);
+
+    IdStringMap refusing;
+    refusing.intern("kept");
+    EXPECT_THROW(loadPairs(refusing, {{1, "a"}, {limit + 1, "past"}}, true), ArchiveError);
+    EXPECT_EQ(contents(refusing), (Pairs{{1, "kept"}}));
+}
+
 TEST(IdStringMap, NewTextsAfterLoadingTakeEveryGapInOrderThenContinue) {
     IdStringMap table;
     loadPairs(table, {{6, "f"}, {2, "b"}, {4, "d"}});

@@ -145,5 +145,49 @@ TEST_F(Document, AFailedSaveLeavesTheOldFileWhole) {
     EXPECT_EQ(fromWx(doc().GetFilename()), small);
 }
 
+// Another program (an append by trawlex-cli) replaces the file while the
+// desktop holds it open with changes of its own: Save says so and offers
+// Save As and Reload, and never writes over the other program's file.
+class ChangedOnDisk : public Document {
+protected:
+    void SetUp() override {
+        Document::SetUp();
+        ASSERT_TRUE(openDatabase(small));
+        doc().Modify(true);
+        std::filesystem::rename(site, small);  // the other program's save
+        theirs = fileBytes(small);
+    }
+    std::string theirs;
+};
+
+TEST_F(ChangedOnDisk, CancelLeavesTheirFileAndOurChanges) {
+    wxTEST_DIALOG(postCommand(wxID_SAVE), ExpectMessageContaining(wxCANCEL, "changed by another program"));
+    EXPECT_EQ(fileBytes(small), theirs);
+    EXPECT_TRUE(doc().IsModified());
+    EXPECT_EQ(book().records.size(), 3u);
+}
+
+TEST_F(ChangedOnDisk, ReloadShowsTheirDatabase) {
+    wxTEST_DIALOG(postCommand(wxID_SAVE), ExpectMessageContaining(wxNO, "Save this database under another name"));
+    EXPECT_EQ(fileBytes(small), theirs);
+    EXPECT_EQ(book().records.size(), 7u);
+    EXPECT_FALSE(doc().IsModified());
+    // Their file is now the one known: a save after the reload asks nothing.
+    doc().Modify(true);
+    postCommand(wxID_SAVE);
+    EXPECT_FALSE(doc().IsModified());
+}
+
+TEST_F(ChangedOnDisk, SaveAsWritesOursElsewhere) {
+    const std::string elsewhere = (std::filesystem::path(scratchFolder()) / "ours.twx").string();
+    wxTEST_DIALOG(postCommand(wxID_SAVE), ExpectMessageContaining(wxYES, "changed by another program"),
+                  ChooseFile(elsewhere));
+    EXPECT_EQ(fileBytes(small), theirs);
+    EXPECT_EQ(fromWx(doc().GetFilename()), elsewhere);
+    EXPECT_FALSE(doc().IsModified());
+    ASSERT_TRUE(openDatabase(elsewhere));
+    EXPECT_EQ(book().records.size(), 3u);
+}
+
 }  // namespace
 }  // namespace trawlex

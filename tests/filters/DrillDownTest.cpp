@@ -87,6 +87,23 @@ TEST_F(DrillDownTest, ImagesPassWhenTheSetWasOnAll) {
     EXPECT_EQ(files.count("/a.htm"), 3u);
 }
 
+// A date range the set holds while "All" is on is hidden by it: the
+// drill-down loses All and the range with it, so the hits of every day pass.
+TEST_F(DrillDownTest, ADateRangeHiddenUnderAllDoesNotNarrowTheDrillDown) {
+    Filter& general = *book.filterSets[0];
+    ASSERT_TRUE(general.all);
+    general.dateRange = true;
+    general.start = at("2024-03-02 00:00:00");
+    general.end = at("2024-03-02 23:59:59");
+    book.applyFilter();
+    book.selectView(ViewType::Summary, "File Summary");
+    const auto rows = rowsWith(C::File, {"/a.htm"});
+    const Filter drilled = drillDownFilter(general, book.currentView->columns, rows);
+    EXPECT_FALSE(drilled.all);
+    EXPECT_FALSE(drilled.dateRange);
+    EXPECT_EQ(drill(rows), (std::multiset<std::string>{"/a.htm", "/a.htm", "/a.htm"}));
+}
+
 TEST_F(DrillDownTest, DomainRowKeepsTheSetsFileAndDateCriteria) {
     Filter& set = *book.filterSets[0];
     set.all = false;

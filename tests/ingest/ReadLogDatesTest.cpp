@@ -109,5 +109,27 @@ TEST(ReadLogDates, AnEndBeforeTheStartFromTheLastRecordIsRefused) {
     EXPECT_EQ(dates.end(), at(6, 1, 2004, 23, 59, 59));
 }
 
+// While the box is checked the start field is not the start: a date typed
+// there (or anything else a window may hand over) neither moves the start
+// nor is refused, and the start keeps the last record's time.
+TEST(ReadLogDates, WithTheBoxCheckedATypedStartIsIgnored) {
+    const struct {
+        const char* typed;
+    } cases[] = {{"01/01/04"}, {"31/12/09"}, {"not a date"}, {""}};
+    for (const auto& c : cases) {
+        ReadLogDates dates(at(5, 1, 2004, 10, 0, 0), false, DayMonthYear);
+        ASSERT_TRUE(dates.fromLastRecord());
+        EXPECT_EQ(dates.accept(c.typed, ""), "") << c.typed;
+        EXPECT_EQ(dates.start(), at(5, 1, 2004, 10, 0, 1)) << c.typed;
+        // The end is still checked against the start from the last record.
+        EXPECT_EQ(dates.accept(c.typed, "04/01/04"), "Start date is later than end date") << c.typed;
+    }
+    // Unchecked, the typed start counts from midnight.
+    ReadLogDates dates(at(5, 1, 2004, 10, 0, 0), false, DayMonthYear);
+    dates.setFromLastRecord(false);
+    EXPECT_EQ(dates.accept("01/01/04", ""), "");
+    EXPECT_EQ(dates.start(), at(1, 1, 2004));
+}
+
 }  // namespace
 }  // namespace trawlex
