@@ -48,6 +48,8 @@ public:
     std::vector<StringId> partialDomainIds;
     std::vector<StringId> fullDomainIds;
     std::array<std::vector<ViewPtr>, ViewTypeCount> viewsByType;
+    // The views every database offers without storing them (views/BuiltInViews.h).
+    std::array<std::vector<ViewPtr>, ViewTypeCount> builtInViews;
     ViewType currentViewType = ViewType::TotalSummary;
     ViewPtr currentView;
     int32_t currentFilter = 0;
@@ -75,6 +77,13 @@ public:
     void filterRecords();
     void selectView(ViewType type, const std::string& name);
     static ViewPtr findView(const std::vector<ViewPtr>& list, const std::string& name);
+    // The views a chooser lists: the database's own, then the built-in ones
+    // whose names none of its own of the type takes.
+    std::vector<ViewPtr> offeredViews(ViewType type) const;
+    bool isBuiltIn(const ViewPtr& view) const;
+    // A copy of a view (built in or not) under a new name, appended to the
+    // database's own views of the type, which store it.
+    ViewPtr keepAsOwnView(ViewType type, const ViewDetails& view, const std::string& name);
     int selectFilter(const std::string& name);
     int findFilter(const std::string& name) const;
     void clearTemporaryFilter();

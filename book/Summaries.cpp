@@ -27,7 +27,52 @@ struct Group {
     const RecordPtr* first;  // in filteredRecords
     uint32_t hits = 1;
     uint64_t laterBytes = 0;  // bytes of every hit after the first
+    uint32_t visits = 0;
+    uint32_t visitors = 0;
 };
+
+bool isVisitEntry(const Record& r) { return r.visitEntry == &r && r.isPage; }
+
+bool names(const std::vector<ColumnId>& list, ColumnId c) { return std::find(list.begin(), list.end(), c) != list.end(); }
+
+// Visitors are counted only for a view that shows or sorts by them: each hit
+// then costs one more hash lookup.
+bool countsVisitors(const ViewDetails* view) {
+    return view && (names(view->columns, ColumnId::Visitors) || names(view->sortOrder, ColumnId::Visitors));
+}
+
+// The visitors of each group: a visitor is one client address with one user
+// agent on one day, counted once per group and day. Records in date order
+// (as the book keeps them) need only the distinct (group, address, agent) of
+// one day at a time, so the table starts again with each day; records out of
+// date order keep every day's in one table.
+class VisitorCount {
+public:
+    explicit VisitorCount(bool inDateOrder) : inDateOrder(inDateOrder) {}
+
+    void add(const Record& r, std::size_t group, std::vector<Group>& groups) {
+        if (inDateOrder && r.dateTime.date != day) {
+            day = r.dateTime.date;
+            seen = GroupTable(4);
+        }
+        const uint64_t key[4] = {group, r.dateTime.date.value, reinterpret_cast<uintptr_t>(r.ipAddress.key()),
+                                 r.userAgentId};
+        bool isNew = false;
+        seen.find(key, isNew);
+        if (isNew) ++groups[group].visitors;
+    }
+
+private:
+    bool inDateOrder;
+    Date day;
+    GroupTable seen{4};
+};
+
+bool inDateOrder(const std::vector<RecordPtr>& records) {
+    return std::is_sorted(records.begin(), records.end(), [](const RecordPtr& a, const RecordPtr& b) {
+        return a->dateTime.date < b->dateTime.date;
+    });
+}
 
 // Ranks by hits, busiest first: a row's Order is one more than the number of
 // rows with more hits, so equal counts share the first position of their run
@@ -61,20 +106,30 @@ void RecordBook::buildSummaryView(bool visitsOnly) {
     GroupTable table(keys.width());
     std::vector<Group> groups;
     std::vector<uint64_t> key(keys.width() + 1);
+    const bool withVisitors = countsVisitors(view);
+    VisitorCount visitors(withVisitors && inDateOrder(filteredRecords));
+    uint64_t allBytes = 0;
+    uint64_t allHits = 0;
 
     for (const RecordPtr& pointer : filteredRecords) {
         const Record& record = *pointer;
+        const bool entry = isVisitEntry(record);
         // A visit counts once, by its entry hit.
-        if (visitsOnly && !(record.visitEntry == &record && record.isPage)) continue;
+        if (visitsOnly && !entry) continue;
         keys.make(record, key.data());
         bool isNew = false;
         const std::size_t g = table.find(key.data(), isNew);
+        const auto bytes = static_cast<uint32_t>(record.bytes);  // each hit's own count is 32-bit
         if (isNew) {
             groups.push_back(Group{&pointer});
         } else {
             ++groups[g].hits;
-            groups[g].laterBytes += static_cast<uint32_t>(record.bytes);  // each hit's own count is 32-bit
+            groups[g].laterBytes += bytes;
         }
+        groups[g].visits += entry;
+        if (withVisitors) visitors.add(record, g, groups);
+        allBytes += bytes;
+        ++allHits;
     }
 
     std::vector<std::shared_ptr<SummaryViewRecord>> summary;
@@ -83,6 +138,9 @@ void RecordBook::buildSummaryView(bool visitsOnly) {
         auto row = std::make_shared<SummaryViewRecord>(*group.first);
         row->setHits(group.hits);
         row->addBytes(group.laterBytes);
+        row->setVisits(group.visits);
+        row->setVisitors(group.visitors);
+        row->setShares(allHits, allBytes);
         summary.push_back(std::move(row));
     }
     // Rows the sort order leaves equal come out in key order, so the result

@@ -177,7 +177,7 @@ void writeContents(std::ostream& out, const ReportContent& content) {
 std::vector<ReportView> defaultReportViews(const RecordBook& book) {
     std::vector<ReportView> views;
     for (ViewType type : {ViewType::Summary, ViewType::Visits}) {
-        for (const ViewPtr& view : book.viewsByType[static_cast<std::size_t>(type)]) {
+        for (const ViewPtr& view : book.offeredViews(type)) {
             views.push_back({type, view->name});
         }
     }
