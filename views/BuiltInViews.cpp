@@ -55,4 +55,10 @@ std::vector<ViewPtr> makeBuiltInViews(ViewType type) {
     return views;
 }
 
+std::vector<BuiltInViewName> builtInViewNames() {
+    std::vector<BuiltInViewName> names;
+    for (const BuiltInView& entry : builtInViews) names.push_back({entry.type, entry.name});
+    return names;
+}
+
 }  // namespace trawlex

@@ -5,6 +5,7 @@
 // built-in view as one's own stores a copy in the database.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "views/ColumnTable.h"
@@ -14,5 +15,12 @@ namespace trawlex {
 
 // Fresh copies of the built-in views of a type, in the order they are listed.
 std::vector<ViewPtr> makeBuiltInViews(ViewType type);
+
+struct BuiltInViewName {
+    ViewType type;
+    std::string name;
+};
+// Every built-in view, in table order (the desktop's menu of them).
+std::vector<BuiltInViewName> builtInViewNames();
 
 }  // namespace trawlex
