@@ -41,11 +41,65 @@ bool countsVisitors(const ViewDetails* view) {
     return view && (names(view->columns, ColumnId::Visitors) || names(view->sortOrder, ColumnId::Visitors));
 }
 
+// The distinct (group, address, agent) of a day: an open-addressed set of
+// two-word keys whose entries carry the day they were added on, so that a
+// new day empties it without touching its memory.
+class DaySet {
+public:
+    DaySet() : entries(1024) {}
+
+    void nextDay() {
+        ++stamp;
+        used = 0;
+    }
+    // True when the key is new today.
+    bool insert(uint64_t a, uint64_t b) {
+        if ((used + 1) * 2 > entries.size()) grow();
+        return place(entries, a, b, stamp);
+    }
+
+private:
+    struct Entry {
+        uint64_t a = 0;
+        uint64_t b = 0;
+        uint32_t stamp = 0;  // 0: never used
+    };
+
+    static std::size_t slotOf(uint64_t a, uint64_t b, std::size_t mask) {
+        uint64_t h = (a ^ (b * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
+        return static_cast<std::size_t>(h ^ (h >> 31)) & mask;
+    }
+    bool place(std::vector<Entry>& table, uint64_t a, uint64_t b, uint32_t day) {
+        const std::size_t mask = table.size() - 1;
+        for (std::size_t at = slotOf(a, b, mask);; at = (at + 1) & mask) {
+            Entry& e = table[at];
+            if (e.stamp != day) {
+                e = Entry{a, b, day};
+                ++used;
+                return true;
+            }
+            if (e.a == a && e.b == b) return false;
+        }
+    }
+    void grow() {
+        std::vector<Entry> bigger(entries.size() * 2);
+        used = 0;
+        for (const Entry& e : entries) {
+            if (e.stamp == stamp) place(bigger, e.a, e.b, stamp);
+        }
+        entries.swap(bigger);
+    }
+
+    std::vector<Entry> entries;
+    uint32_t stamp = 1;
+    std::size_t used = 0;
+};
+
 // The visitors of each group: a visitor is one client address with one user
 // agent on one day, counted once per group and day. Records in date order
 // (as the book keeps them) need only the distinct (group, address, agent) of
-// one day at a time, so the table starts again with each day; records out of
-// date order keep every day's in one table.
+// one day at a time, so the set starts again with each day; records out of
+// date order keep every day's in one set, the day in the key.
 class VisitorCount {
 public:
     explicit VisitorCount(bool inDateOrder) : inDateOrder(inDateOrder) {}
@@ -53,19 +107,20 @@ public:
     void add(const Record& r, std::size_t group, std::vector<Group>& groups) {
         if (inDateOrder && r.dateTime.date != day) {
             day = r.dateTime.date;
-            seen = GroupTable(4);
+            seen.nextDay();
         }
-        const uint64_t key[4] = {group, r.dateTime.date.value, reinterpret_cast<uintptr_t>(r.ipAddress.key()),
-                                 r.userAgentId};
-        bool isNew = false;
-        seen.find(key, isNew);
-        if (isNew) ++groups[group].visitors;
+        // User-space addresses leave the top 16 bits of a pointer clear: the
+        // day goes there when the set holds several days.
+        const uint64_t dayWord = inDateOrder ? 0 : uint64_t{r.dateTime.date.value} << 48;
+        const uint64_t a = uint64_t{group} << 32 | r.userAgentId;
+        const uint64_t b = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(r.ipAddress.key())) | dayWord;
+        if (seen.insert(a, b)) ++groups[group].visitors;
     }
 
 private:
     bool inDateOrder;
     Date day;
-    GroupTable seen{4};
+    DaySet seen;
 };
 
 bool inDateOrder(const std::vector<RecordPtr>& records) {
