@@ -99,6 +99,7 @@ void RecordBook::clearContents() {
     release(fullDomainIds);
     for (IdPresence& presence : idPresence) presence.clear();
     recordsWithoutVisits = 0;
+    numberedVisitors.current = false;
     // The old records' texts go with the last of those records.
     texts = std::make_shared<TextPool>();
     // The focus pointed into the records just released.

@@ -70,6 +70,11 @@ public:
     // recordsWithoutVisits, which a load left to this pass.
     void processVisits(const DateTime& start);
     std::size_t recordsWithoutVisits = 0;
+    // Numbers each record's visitor among those of its day (Record::dayVisitor)
+    // unless the numbers are current; false, numbering nothing, when the
+    // records are not in date order. Whatever changes the records works the
+    // visits out again, which makes the numbers stale.
+    bool numberDayVisitors();
 
     // filterRecords, then buildRows.
     void applyFilter();
@@ -137,6 +142,13 @@ private:
 
     // Shadows fileIds, domainIds, partialDomainIds and fullDomainIds.
     std::array<IdPresence, 4> idPresence;
+    // The records the day visitors were numbered for: their count and ends.
+    struct NumberedRecords {
+        bool current = false;
+        std::size_t count = 0;
+        const Record* first = nullptr;
+        const Record* last = nullptr;
+    } numberedVisitors;
 };
 
 // The most recently constructed record book (null when none is alive).

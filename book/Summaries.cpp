@@ -6,6 +6,7 @@
 #include <iterator>
 #include <limits>
 
+#include "book/DayTable.h"
 #include "book/GroupKeys.h"
 #include "book/RecordBook.h"
 
@@ -41,93 +42,49 @@ bool countsVisitors(const ViewDetails* view) {
     return view && (names(view->columns, ColumnId::Visitors) || names(view->sortOrder, ColumnId::Visitors));
 }
 
-// The distinct (group, address, agent) of a day: an open-addressed set of
-// two-word keys whose entries carry the day they were added on, so that a
-// new day empties it without touching its memory.
-class DaySet {
-public:
-    DaySet() : entries(1024) {}
-
-    void nextDay() {
-        ++stamp;
-        used = 0;
-    }
-    // True when the key is new today.
-    bool insert(uint64_t a, uint64_t b) {
-        if ((used + 1) * 2 > entries.size()) grow();
-        return place(entries, a, b, stamp);
-    }
-
-private:
-    struct Entry {
-        uint64_t a = 0;
-        uint64_t b = 0;
-        uint32_t stamp = 0;  // 0: never used
-    };
-
-    static std::size_t slotOf(uint64_t a, uint64_t b, std::size_t mask) {
-        uint64_t h = (a ^ (b * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
-        return static_cast<std::size_t>(h ^ (h >> 31)) & mask;
-    }
-    bool place(std::vector<Entry>& table, uint64_t a, uint64_t b, uint32_t day) {
-        const std::size_t mask = table.size() - 1;
-        for (std::size_t at = slotOf(a, b, mask);; at = (at + 1) & mask) {
-            Entry& e = table[at];
-            if (e.stamp != day) {
-                e = Entry{a, b, day};
-                ++used;
-                return true;
-            }
-            if (e.a == a && e.b == b) return false;
-        }
-    }
-    void grow() {
-        std::vector<Entry> bigger(entries.size() * 2);
-        used = 0;
-        for (const Entry& e : entries) {
-            if (e.stamp == stamp) place(bigger, e.a, e.b, stamp);
-        }
-        entries.swap(bigger);
-    }
-
-    std::vector<Entry> entries;
-    uint32_t stamp = 1;
-    std::size_t used = 0;
-};
-
 // The visitors of each group: a visitor is one client address with one user
 // agent on one day, counted once per group and day. Records in date order
-// (as the book keeps them) need only the distinct (group, address, agent) of
-// one day at a time, so the set starts again with each day; records out of
-// date order keep every day's in one set, the day in the key.
+// (as the book keeps them) carry the number of their visitor on their day
+// (numberDayVisitors), so only one day is held at a time, and a visitor
+// whose hit falls in the group of its last hit (the usual case when grouping
+// by time) is known without a lookup. Records out of date order keep every
+// day in one table, the day in the key.
 class VisitorCount {
 public:
-    explicit VisitorCount(bool inDateOrder) : inDateOrder(inDateOrder) {}
+    explicit VisitorCount(bool numbered) : numbered(numbered) {}
 
     void add(const Record& r, std::size_t group, std::vector<Group>& groups) {
-        if (inDateOrder && r.dateTime.date != day) {
-            day = r.dateTime.date;
-            seen.nextDay();
+        bool isNew = false;
+        if (!numbered) {
+            // User-space addresses leave the top 16 bits of a pointer clear: the day goes there.
+            const uint64_t address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(r.ipAddress.key()));
+            pairs.find(uint64_t{group} << 32 | r.userAgentId, address | uint64_t{r.dateTime.date.value} << 48, 0,
+                       isNew);
+            if (isNew) ++groups[group].visitors;
+            return;
         }
-        // User-space addresses leave the top 16 bits of a pointer clear: the
-        // day goes there when the set holds several days.
-        const uint64_t dayWord = inDateOrder ? 0 : uint64_t{r.dateTime.date.value} << 48;
-        const uint64_t a = uint64_t{group} << 32 | r.userAgentId;
-        const uint64_t b = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(r.ipAddress.key())) | dayWord;
-        if (seen.insert(a, b)) ++groups[group].visitors;
+        if (r.dateTime.date != day) {
+            day = r.dateTime.date;
+            today.nextDay();
+            lastGroup.clear();
+        }
+        const uint32_t visitor = r.dayVisitor;
+        if (visitor >= lastGroup.size()) lastGroup.resize(visitor + 1, NoGroup);
+        const auto g = static_cast<uint32_t>(group);
+        if (lastGroup[visitor] == g) return;
+        lastGroup[visitor] = g;
+        if (today.insert(uint64_t{g} << 32 | visitor)) ++groups[group].visitors;
     }
 
 private:
-    bool inDateOrder;
-    Date day;
-    DaySet seen;
-};
+    static constexpr uint32_t NoGroup = 0xFFFFFFFF;
 
-bool inDateOrder(const std::vector<RecordPtr>& records) {
-    return std::is_sorted(records.begin(), records.end(), [](const RecordPtr& a, const RecordPtr& b) {
-        return a->dateTime.date < b->dateTime.date;
-    });
-}
+    bool numbered;
+    Date day;
+    DayTable pairs;                   // (group, day and visitor) seen, out of date order
+    DayKeySet today;                  // (group, visitor) seen today, in date order
+    std::vector<uint32_t> lastGroup;  // by visitor: the group of its last hit today
+};
 
 // Ranks by hits, busiest first: a row's Order is one more than the number of
 // rows with more hits, so equal counts share the first position of their run
@@ -162,7 +119,7 @@ void RecordBook::buildSummaryView(bool visitsOnly) {
     std::vector<Group> groups;
     std::vector<uint64_t> key(keys.width() + 1);
     const bool withVisitors = countsVisitors(view);
-    VisitorCount visitors(withVisitors && inDateOrder(filteredRecords));
+    VisitorCount visitors(withVisitors && numberDayVisitors());
     uint64_t allBytes = 0;
     uint64_t allHits = 0;
 
