@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "book/RecordBook.h"
+#include "filters/FilterRules.h"
 #include "support/BookFixture.h"
 #include "views/BuiltInViews.h"
 #include "views/ViewRecord.h"
@@ -174,6 +175,44 @@ TEST_F(TimeViewsTest, VisitorsOfAnyGroupingAgreeWithACountOfDistinctClientsPerDa
     for (const RowPtr& row : book.rows) {
         EXPECT_EQ(row->visitors(), expected[row->columnText(C::File)].size()) << row->columnText(C::File);
     }
+}
+
+TEST_F(TimeViewsTest, DetailsOfDaysWeeksOrMonthsShowTheHitsOfThoseDays) {
+    std::vector<Hit> hits = acrossMidnight;
+    hits.push_back({.when = "2024-03-04 08:00:00", .file = "/monday.htm"});
+    hits.push_back({.when = "2024-04-01 08:00:00", .file = "/april.htm"});
+    addHits(book, hits);
+    const struct {
+        const char* view;
+        std::size_t row;
+        std::size_t hits;
+    } cases[] = {
+        {"Days", 1, 4},    // 2 March
+        {"Weekdays", 0, 8},  // Weekday has no criterion: every hit
+        {"Months", 0, 7},  // March
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.view);
+        book.clearTemporaryFilter();
+        book.applyFilter();
+        book.selectView(ViewType::Summary, c.view);
+        ASSERT_GT(book.rows.size(), c.row);
+        const Filter current = *book.filterSets[0];
+        const Filter drill = drillDownFilter(current, book.currentView->columns, {book.rows[c.row].get()});
+        std::size_t passed = 0;
+        for (const RecordPtr& r : book.records) passed += drill.passes(*r);
+        EXPECT_EQ(passed, c.hits);
+    }
+    auto weeks = std::make_shared<ViewDetails>();
+    weeks->name = "weeks";
+    weeks->columns = weeks->sortOrder = {C::Week, C::Hits, C::Order};
+    book.viewsByType[1].push_back(weeks);
+    book.selectView(ViewType::Summary, "weeks");
+    ASSERT_EQ(texts(C::Week), (std::vector<std::string>{"2024-W09", "2024-W10", "2024-W14"}));
+    const Filter drill = drillDownFilter(*book.filterSets[0], weeks->columns, {book.rows[0].get(), book.rows[1].get()});
+    std::size_t passed = 0;
+    for (const RecordPtr& r : book.records) passed += drill.passes(*r);
+    EXPECT_EQ(passed, 7u);  // 26 February to 10 March
 }
 
 TEST_F(TimeViewsTest, BuiltInViewsAreOfferedAfterTheOwnAndHiddenByAnOwnOfTheSameName) {
