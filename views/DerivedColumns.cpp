@@ -81,6 +81,14 @@ const DerivedColumn* derivedColumn(ColumnId column) {
     return isValidColumn(column) ? index[static_cast<std::size_t>(column)] : nullptr;
 }
 
+int compareDerived(const DerivedColumn& column, const Record& a, const Record& b) {
+    const uint64_t x = column.key(a);
+    const uint64_t y = column.key(b);
+    if (x == y) return 0;
+    if (column.compare) return column.compare(x, y);
+    return x < y ? -1 : 1;
+}
+
 int mondayFirstWeekday(Date date) { return (date.weekday() + 6) % 7; }
 
 namespace {

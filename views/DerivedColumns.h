@@ -18,10 +18,15 @@ struct DerivedColumn {
     ColumnId column;
     uint64_t (*key)(const Record& record);
     std::string (*text)(uint64_t key);
+    // Negative when key a sorts first; null to sort by the keys' values (a
+    // column whose keys are ids of names would compare the names here).
+    int (*compare)(uint64_t a, uint64_t b) = nullptr;
 };
 
 // The entry of a derived column; null for a column held in the record.
 const DerivedColumn* derivedColumn(ColumnId column);
+// The two records' order on a derived column.
+int compareDerived(const DerivedColumn& column, const Record& a, const Record& b);
 
 // The ISO 8601 week of a date: weeks start on Monday, and week 1 is the week
 // holding the year's first Thursday, so 29 December may be in week 1 of the

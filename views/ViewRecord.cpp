@@ -167,7 +167,7 @@ long long ViewRecord::columnInteger(ColumnId c) const { return truncated(columnV
 int ViewRecord::compareColumn(ColumnId c, const ViewRecord& other) const {
     const Record& a = record();
     const Record& b = other.record();
-    if (const DerivedColumn* derived = derivedColumn(c)) return compareNumbers(derived->key(a), derived->key(b));
+    if (const DerivedColumn* derived = derivedColumn(c)) return compareDerived(*derived, a, b);
     switch (c) {
         case ColumnId::Date: return (b.dateTime < a.dateTime) - (a.dateTime < b.dateTime);
         case ColumnId::IpAddress: return comparePooled(a.ipAddress, b.ipAddress);
