@@ -5,6 +5,7 @@
 #include "core/PooledText.h"
 #include "core/StatusText.h"
 #include "ingest/Referrer.h"
+#include "views/DerivedColumns.h"
 #include "views/RecordTexts.h"
 #include "views/ViewRecord.h"
 
@@ -19,6 +20,7 @@ uint64_t pointerKey(const void* p) { return static_cast<uint64_t>(reinterpret_ca
 const Record* exitOf(const Record& record) { return visitHead(record).visitExit; }
 
 bool groupsByColumn(ColumnId c) {
+    if (derivedColumn(c)) return true;
     switch (c) {
     case ColumnId::Date:
     case ColumnId::IpAddress:
@@ -75,6 +77,7 @@ uint64_t GroupKeys::codeTextKey(int32_t code) {
 }
 
 uint64_t GroupKeys::word(ColumnId column, const Record& r) {
+    if (const DerivedColumn* derived = derivedColumn(column)) return derived->key(r);
     switch (column) {
     case ColumnId::Date:
         return (uint64_t{r.dateTime.date.value} << 32) | r.dateTime.time.value;

@@ -8,7 +8,8 @@
 //  - pooled texts (address, referrer, request type): the pool pointer;
 //  - Code: the number, or the status text's pooled copy while codes show as text;
 //  - Date: the packed date and time;
-//  - Exit Page: the file id of the visit's exit record, or "no text".
+//  - Exit Page: the file id of the visit's exit record, or "no text";
+//  - a derived column (Day, Hour, ...): its own key (views/DerivedColumns.h).
 #pragma once
 
 #include <cstddef>

@@ -9,6 +9,7 @@
 #include "ingest/Referrer.h"
 #include "ingest/SearchEngines.h"
 #include "settings/Options.h"
+#include "views/BuiltInViews.h"
 
 namespace trawlex {
 
@@ -67,7 +68,10 @@ RecordBook::RecordBook() {
     currentFilter = 0;
     currentBook = this;
     setShownColumnsSource(&shownViewColumns);
-    for (int type = 0; type < ViewTypeCount; ++type) createDefaultViews(static_cast<ViewType>(type));
+    for (int type = 0; type < ViewTypeCount; ++type) {
+        createDefaultViews(static_cast<ViewType>(type));
+        builtInViews[static_cast<std::size_t>(type)] = makeBuiltInViews(static_cast<ViewType>(type));
+    }
     currentViewType = ViewType::TotalSummary;
     currentView = viewsByType[static_cast<int>(ViewType::TotalSummary)].front();
 }
@@ -105,6 +109,7 @@ void RecordBook::clearContents() {
     release(fullDomainIds);
     for (IdPresence& presence : idPresence) presence.clear();
     recordsWithoutVisits = 0;
+    numberedVisitors.current = false;
     // The old records' texts go with the last of those records.
     texts = std::make_shared<TextPool>();
     // The focus pointed into the records just released.
@@ -182,6 +187,7 @@ void RecordBook::selectView(ViewType type, const std::string& name) {
     currentViewType = type;
     const std::vector<ViewPtr>& list = viewsByType[index];
     currentView = findView(list, name);
+    if (!currentView) currentView = findView(builtInViews[index], name);
     if (!currentView && !list.empty()) currentView = list.front();
 
     // A drill-down filter narrows record lists only; summaries count it all.
@@ -191,6 +197,32 @@ void RecordBook::selectView(ViewType type, const std::string& name) {
         return;
     }
     buildRows();
+}
+
+std::vector<ViewPtr> RecordBook::offeredViews(ViewType type) const {
+    const auto index = static_cast<std::size_t>(type);
+    if (index >= builtInViews.size()) return {};
+    std::vector<ViewPtr> views = viewsByType[index];
+    for (const ViewPtr& view : builtInViews[index]) {
+        if (!findView(viewsByType[index], view->name)) views.push_back(view);
+    }
+    return views;
+}
+
+bool RecordBook::isBuiltIn(const ViewPtr& view) const {
+    for (const auto& list : builtInViews) {
+        if (std::find(list.begin(), list.end(), view) != list.end()) return true;
+    }
+    return false;
+}
+
+ViewPtr RecordBook::keepAsOwnView(ViewType type, const ViewDetails& view, const std::string& name) {
+    const auto index = static_cast<std::size_t>(type);
+    if (index >= viewsByType.size()) return nullptr;
+    auto copy = std::make_shared<ViewDetails>(view);
+    copy->name = name;
+    viewsByType[index].push_back(copy);
+    return copy;
 }
 
 ViewPtr RecordBook::findView(const std::vector<ViewPtr>& list, const std::string& name) {

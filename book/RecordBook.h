@@ -48,6 +48,8 @@ public:
     std::vector<StringId> partialDomainIds;
     std::vector<StringId> fullDomainIds;
     std::array<std::vector<ViewPtr>, ViewTypeCount> viewsByType;
+    // The views every database offers without storing them (views/BuiltInViews.h).
+    std::array<std::vector<ViewPtr>, ViewTypeCount> builtInViews;
     ViewType currentViewType = ViewType::TotalSummary;
     ViewPtr currentView;
     int32_t currentFilter = 0;
@@ -68,6 +70,11 @@ public:
     // recordsWithoutVisits, which a load left to this pass.
     void processVisits(const DateTime& start);
     std::size_t recordsWithoutVisits = 0;
+    // Numbers each record's visitor among those of its day (Record::dayVisitor)
+    // unless the numbers are current; false, numbering nothing, when the
+    // records are not in date order. Whatever changes the records works the
+    // visits out again, which makes the numbers stale.
+    bool numberDayVisitors();
 
     // filterRecords, then buildRows.
     void applyFilter();
@@ -75,6 +82,13 @@ public:
     void filterRecords();
     void selectView(ViewType type, const std::string& name);
     static ViewPtr findView(const std::vector<ViewPtr>& list, const std::string& name);
+    // The views a chooser lists: the database's own, then the built-in ones
+    // whose names none of its own of the type takes.
+    std::vector<ViewPtr> offeredViews(ViewType type) const;
+    bool isBuiltIn(const ViewPtr& view) const;
+    // A copy of a view (built in or not) under a new name, appended to the
+    // database's own views of the type, which store it.
+    ViewPtr keepAsOwnView(ViewType type, const ViewDetails& view, const std::string& name);
     int selectFilter(const std::string& name);
     int findFilter(const std::string& name) const;
     void clearTemporaryFilter();
@@ -128,6 +142,13 @@ private:
 
     // Shadows fileIds, domainIds, partialDomainIds and fullDomainIds.
     std::array<IdPresence, 4> idPresence;
+    // The records the day visitors were numbered for: their count and ends.
+    struct NumberedRecords {
+        bool current = false;
+        std::size_t count = 0;
+        const Record* first = nullptr;
+        const Record* last = nullptr;
+    } numberedVisitors;
 };
 
 // The most recently constructed record book (null when none is alive).

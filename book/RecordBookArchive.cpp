@@ -30,9 +30,12 @@ namespace trawlex {
 namespace {
 
 // Every database whose ids fit in 16 bits is written as 1.04; one whose
-// tables outgrew them as 2.00, the same layout with each id as a u32.
+// tables outgrew them as 2.00, the same layout with each id as a u32; one
+// whose views name a column of this program's own (a time column, Visits,
+// Visitors, a share) as 2.01, the 2.00 layout with those columns allowed.
 constexpr double WrittenVersion = 1.04;
 constexpr double WideVersion = 2.0;
+constexpr double OwnColumnsVersion = 2.01;
 constexpr double OldestVersion = 0.5;
 
 // Layout changes, by the first version that has them (or the last that has not).
@@ -42,6 +45,7 @@ constexpr double TotalSummaryListSince = 1.011;  // four view-type lists instead
 constexpr double SearchStringsAfter = 1.02;    // search strings and stored partial/full domains
 constexpr double StoredDomainListsSince = 1.021;  // partial and full lists trusted, not rebuilt
 constexpr double WideIdsSince = WideVersion;   // ids as u32 instead of u16
+constexpr double OwnColumnsSince = OwnColumnsVersion;  // columns beyond the classic 24
 
 // The fewest bytes each element of a counted list can take, so that a count
 // larger than the rest of the file is refused before anything is reserved.
@@ -108,11 +112,16 @@ struct StagedBook {
 // Each part of the file is checked as soon as it has been read, while it is
 // still in the cache; nothing is committed before the whole file passed.
 
-void checkColumns(const std::vector<ColumnId>& list, const std::string& owner) {
+// The columns a file of the version can name.
+uint32_t columnLimit(double version) { return version >= OwnColumnsSince ? ColumnCount : ClassicColumnCount; }
+
+void checkColumns(const std::vector<ColumnId>& list, const std::string& owner, double version) {
+    const uint32_t limit = columnLimit(version);
     for (ColumnId c : list) {
-        if (!isValidColumn(c)) {
+        if (static_cast<uint32_t>(c) >= limit) {
             throw ArchiveError(owner + " has column " + std::to_string(static_cast<uint32_t>(c)) +
-                               ", outside 0-" + std::to_string(ColumnCount - 1));
+                               ", outside 0-" + std::to_string(limit - 1) + " of version " +
+                               describeNumber(version));
         }
     }
 }
@@ -130,10 +139,10 @@ void checkNoRepeats(const std::vector<ColumnId>& list, const std::string& owner,
     }
 }
 
-void checkView(const ViewDetails& view) {
+void checkView(const ViewDetails& view, double version) {
     const std::string owner = "view \"" + view.name + "\"";
-    checkColumns(view.columns, owner);
-    checkColumns(view.sortOrder, owner);
+    checkColumns(view.columns, owner, version);
+    checkColumns(view.sortOrder, owner, version);
     checkNoRepeats(view.columns, owner, "column");
     checkNoRepeats(view.sortOrder, owner, "sort key");
 }
@@ -169,8 +178,8 @@ void checkOldViewBlock(const OldViewBlock& block) {
     needFour(block.columns.size(), "column lists");
     needFour(block.sortOrders.size(), "sort lists");
     needFour(block.reverse.size(), "reverse flags");
-    for (const auto& list : block.columns) checkColumns(list, "the old view block");
-    for (const auto& list : block.sortOrders) checkColumns(list, "the old view block");
+    for (const auto& list : block.columns) checkColumns(list, "the old view block", OldestVersion);
+    for (const auto& list : block.sortOrders) checkColumns(list, "the old view block", OldestVersion);
     // Entries past the fourth are read and ignored.
     for (std::size_t i = 0; i < OldViewEntries; ++i) {
         checkNoRepeats(block.columns[i], "the old view block", "column");
@@ -263,7 +272,7 @@ void readViewLists(ArchiveReader& in, StagedBook& s) {
         for (uint32_t i = 0; i < count; ++i) {
             auto view = std::make_shared<ViewDetails>();
             view->load(in);
-            checkView(*view);
+            checkView(*view, s.version);
             list.push_back(std::move(view));
         }
     }
@@ -303,7 +312,7 @@ void readTables(ArchiveReader& in, StagedBook& s) {
 // decoded from the file as a load decodes them.
 void keepRecords(ArchiveReader& in, uint32_t count, StagedBook& s) {
     // Only the layouts a save writes can be copied into a saved file as they are.
-    if (s.version != WrittenVersion && s.version != WideVersion) {
+    if (s.version != WrittenVersion && s.version != WideVersion && s.version != OwnColumnsVersion) {
         throw ArchiveError("records of version " + describeNumber(s.version) + " are written anew");
     }
     const KeptRecords::LastDay day = s.keep->walk(in, count, s.files, s.agents, s.domains, s.searches);
@@ -502,7 +511,29 @@ std::size_t recordBytesEstimate(const std::vector<RecordPtr>& records, double ve
 
 // Records and id lists hold only ids their tables gave out (or the missing
 // id), so the tables alone decide whether 16-bit ids suffice.
-double RecordBook::writtenVersion() const { return stringTablesFitNarrowIds() ? WrittenVersion : WideVersion; }
+namespace {
+
+bool namesOwnColumn(const std::vector<ColumnId>& list) {
+    return std::any_of(list.begin(), list.end(), [](ColumnId c) { return !isClassicColumn(c); });
+}
+
+// Filter sets name no column yet; a criterion on a column of this program's
+// own would make the file 2.01 here as well.
+bool usesOwnColumns(const std::array<std::vector<ViewPtr>, ViewTypeCount>& lists) {
+    for (const auto& list : lists) {
+        for (const ViewPtr& view : list) {
+            if (namesOwnColumn(view->columns) || namesOwnColumn(view->sortOrder)) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+double RecordBook::writtenVersion() const {
+    if (usesOwnColumns(viewsByType)) return OwnColumnsVersion;
+    return stringTablesFitNarrowIds() ? WrittenVersion : WideVersion;
+}
 
 void RecordBook::store(ArchiveWriter& out) const { storeWith(out, nullptr); }
 

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <limits>
 
+#include "book/DayTable.h"
 #include "book/GroupKeys.h"
 #include "book/RecordBook.h"
 
@@ -27,6 +28,62 @@ struct Group {
     const RecordPtr* first;  // in filteredRecords
     uint32_t hits = 1;
     uint64_t laterBytes = 0;  // bytes of every hit after the first
+    uint32_t visits = 0;
+    uint32_t visitors = 0;
+};
+
+bool isVisitEntry(const Record& r) { return r.visitEntry == &r && r.isPage; }
+
+bool names(const std::vector<ColumnId>& list, ColumnId c) { return std::find(list.begin(), list.end(), c) != list.end(); }
+
+// Visitors are counted only for a view that shows or sorts by them: each hit
+// then costs one more hash lookup.
+bool countsVisitors(const ViewDetails* view) {
+    return view && (names(view->columns, ColumnId::Visitors) || names(view->sortOrder, ColumnId::Visitors));
+}
+
+// The visitors of each group: a visitor is one client address with one user
+// agent on one day, counted once per group and day. Records in date order
+// (as the book keeps them) carry the number of their visitor on their day
+// (numberDayVisitors), so only one day is held at a time, and a visitor
+// whose hit falls in the group of its last hit (the usual case when grouping
+// by time) is known without a lookup. Records out of date order keep every
+// day in one table, the day in the key.
+class VisitorCount {
+public:
+    explicit VisitorCount(bool numbered) : numbered(numbered) {}
+
+    void add(const Record& r, std::size_t group, std::vector<Group>& groups) {
+        bool isNew = false;
+        if (!numbered) {
+            // User-space addresses leave the top 16 bits of a pointer clear: the day goes there.
+            const uint64_t address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(r.ipAddress.key()));
+            pairs.find(uint64_t{group} << 32 | r.userAgentId, address | uint64_t{r.dateTime.date.value} << 48, 0,
+                       isNew);
+            if (isNew) ++groups[group].visitors;
+            return;
+        }
+        if (r.dateTime.date != day) {
+            day = r.dateTime.date;
+            today.nextDay();
+            lastGroup.clear();
+        }
+        const uint32_t visitor = r.dayVisitor;
+        if (visitor >= lastGroup.size()) lastGroup.resize(visitor + 1, NoGroup);
+        const auto g = static_cast<uint32_t>(group);
+        if (lastGroup[visitor] == g) return;
+        lastGroup[visitor] = g;
+        if (today.insert(uint64_t{g} << 32 | visitor)) ++groups[group].visitors;
+    }
+
+private:
+    static constexpr uint32_t NoGroup = 0xFFFFFFFF;
+
+    bool numbered;
+    Date day;
+    DayTable pairs;                   // (group, day and visitor) seen, out of date order
+    DayKeySet today;                  // (group, visitor) seen today, in date order
+    std::vector<uint32_t> lastGroup;  // by visitor: the group of its last hit today
 };
 
 // Ranks by hits, busiest first: a row's Order is one more than the number of
@@ -61,20 +118,30 @@ void RecordBook::buildSummaryView(bool visitsOnly) {
     GroupTable table(keys.width());
     std::vector<Group> groups;
     std::vector<uint64_t> key(keys.width() + 1);
+    const bool withVisitors = countsVisitors(view);
+    VisitorCount visitors(withVisitors && numberDayVisitors());
+    uint64_t allBytes = 0;
+    uint64_t allHits = 0;
 
     for (const RecordPtr& pointer : filteredRecords) {
         const Record& record = *pointer;
+        const bool entry = isVisitEntry(record);
         // A visit counts once, by its entry hit.
-        if (visitsOnly && !(record.visitEntry == &record && record.isPage)) continue;
+        if (visitsOnly && !entry) continue;
         keys.make(record, key.data());
         bool isNew = false;
         const std::size_t g = table.find(key.data(), isNew);
+        const auto bytes = static_cast<uint32_t>(record.bytes);  // each hit's own count is 32-bit
         if (isNew) {
             groups.push_back(Group{&pointer});
         } else {
             ++groups[g].hits;
-            groups[g].laterBytes += static_cast<uint32_t>(record.bytes);  // each hit's own count is 32-bit
+            groups[g].laterBytes += bytes;
         }
+        groups[g].visits += entry;
+        if (withVisitors) visitors.add(record, g, groups);
+        allBytes += bytes;
+        ++allHits;
     }
 
     std::vector<std::shared_ptr<SummaryViewRecord>> summary;
@@ -83,6 +150,9 @@ void RecordBook::buildSummaryView(bool visitsOnly) {
         auto row = std::make_shared<SummaryViewRecord>(*group.first);
         row->setHits(group.hits);
         row->addBytes(group.laterBytes);
+        row->setVisits(group.visits);
+        row->setVisitors(group.visitors);
+        row->setShares(allHits, allBytes);
         summary.push_back(std::move(row));
     }
     // Rows the sort order leaves equal come out in key order, so the result

@@ -95,6 +95,7 @@ void closeOpenVisits(AddressTable& table) {
 }  // namespace
 
 void RecordBook::processVisits(const DateTime& start) {
+    numberedVisitors.current = false;
     if (records.empty()) return;
     const DateTime threshold = start.date.isNull() ? records.front()->dateTime : start;
 

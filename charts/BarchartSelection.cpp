@@ -51,7 +51,7 @@ void BarchartSelection::loadDefaults(Date today, int dateOrder) {
     uint32_t number = 0;
     const bool countStored = readNumber("BarchartRecordCount", number) && number >= FewestRows && number <= MostRows;
     count = countStored ? static_cast<int>(number) : 20;
-    bytes = readNumber("BarchartHitsBytes", number) && number == 1;
+    measure = readNumber("BarchartHitsBytes", number) ? measureFromNumber(number) : ChartMeasure::Hits;
     if (!readText("BarchartStartDate", from)) {
         from = firstOfMonth(today.month(), today.year()).format(FullDate, dateOrder);
     }
@@ -112,7 +112,7 @@ void BarchartSelection::store() const {
         writeText("BarchartEndDate", to);
     }
     if (count >= FewestRows && count <= MostRows) writeNumber("BarchartRecordCount", static_cast<uint32_t>(count));
-    writeNumber("BarchartHitsBytes", bytes ? 1 : 0);
+    writeNumber("BarchartHitsBytes", static_cast<uint32_t>(measure));
 }
 
 }  // namespace trawlex

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+#include "charts/ChartMeasure.h"
 #include "core/Date.h"
 
 namespace trawlex {
@@ -60,7 +61,7 @@ public:
 
     ChartMode mode = ChartMode::First;
     int count = 20;
-    bool bytes = false;
+    ChartMeasure measure = ChartMeasure::Hits;
     int month = 0;  // 0 while the month picker is empty
     int year = 0;   // 0 while the year picker is empty
     std::string from;

@@ -4,15 +4,34 @@
 #include <utility>
 
 #include "book/RecordBook.h"
+#include "views/DerivedColumns.h"
 #include "charts/DailySeries.h"
 #include "charts/HorizBarChart.h"
+#include "charts/TimeBuckets.h"
 #include "charts/VertBarChart.h"
 
 namespace trawlex {
 
-std::string chartTitle(const ViewDetails& view, bool bytes) {
-    return view.name + ": " + (bytes ? "Bytes" : "Hits");
+namespace {
+
+ChartMeasure measureOf(bool bytes) { return bytes ? ChartMeasure::Bytes : ChartMeasure::Hits; }
+
+// The first grouping column of the view is a time column.
+bool groupsByTimeFirst(const ViewDetails& view) {
+    for (ColumnId c : view.columns) {
+        if (isMeasureColumn(c)) continue;
+        return derivedColumn(c) != nullptr;
+    }
+    return false;
 }
+
+}  // namespace
+
+std::string chartTitle(const ViewDetails& view, ChartMeasure measure) {
+    return view.name + ": " + measureName(measure);
+}
+
+std::string chartTitle(const ViewDetails& view, bool bytes) { return chartTitle(view, measureOf(bytes)); }
 
 std::string rowDescription(const ViewRecord& row, const ViewDetails& view) {
     std::string text;
@@ -20,34 +39,44 @@ std::string rowDescription(const ViewRecord& row, const ViewDetails& view) {
     return text;
 }
 
-ChartData rowsChart(const std::vector<RowPtr>& rows, const ViewDetails& view, bool bytes) {
+ChartData rowsChart(const std::vector<RowPtr>& rows, const ViewDetails& view, ChartMeasure measure) {
     ChartData data;
-    data.title = chartTitle(view, bytes);
-    data.isBytes = bytes;
-    for (const RowPtr& row : rows) {
-        const uint64_t value = bytes ? static_cast<uint64_t>(row->bytes()) : row->hits();
-        data.groups.push_back({rowDescription(*row, view), {value}});
+    data.title = chartTitle(view, measure);
+    data.isBytes = measure == ChartMeasure::Bytes;
+    data.vertical = groupsByTimeFirst(view);
+    for (const RowPtr& row : rows) data.groups.push_back({rowDescription(*row, view), {rowMeasure(*row, measure)}});
+    return data;
+}
+
+ChartData rowsChart(const std::vector<RowPtr>& rows, const ViewDetails& view, bool bytes) {
+    return rowsChart(rows, view, measureOf(bytes));
+}
+
+ChartData dailyChart(const RecordBook& book, const std::vector<RowPtr>& rows, Date from, Date to,
+                     ChartMeasure measure, int dateOrder) {
+    ChartData data;
+    const TimeBuckets buckets(from, to);
+    data.title = chartTitle(*book.currentView, measure);
+    if (buckets.step() != TimeStep::Day) data.title += buckets.stepText();
+    data.vertical = true;
+    data.isBytes = measure == ChartMeasure::Bytes;
+    const std::vector<RowPtr> charted(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(
+                                                                       std::min(rows.size(), MaxSeries)));
+    for (const RowPtr& row : charted) data.seriesNames.push_back(rowDescription(*row, *book.currentView));
+    std::vector<std::vector<uint64_t>> series = dailySeries(book, charted, from, to, measure);
+    for (std::vector<uint64_t>& values : series) values = buckets.sum(values);
+    std::vector<std::string> labels = buckets.labels(dateOrder);
+    for (std::size_t bucket = 0; bucket < labels.size(); ++bucket) {
+        ChartGroup group{std::move(labels[bucket]), {}};
+        for (const std::vector<uint64_t>& values : series) group.values.push_back(values[bucket]);
+        data.groups.push_back(std::move(group));
     }
     return data;
 }
 
 ChartData dailyChart(const RecordBook& book, const std::vector<RowPtr>& rows, Date from, Date to, bool bytes,
                      int dateOrder) {
-    ChartData data;
-    data.title = chartTitle(*book.currentView, bytes);
-    data.vertical = true;
-    data.isBytes = bytes;
-    const std::vector<RowPtr> charted(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(
-                                                                       std::min(rows.size(), MaxSeries)));
-    for (const RowPtr& row : charted) data.seriesNames.push_back(rowDescription(*row, *book.currentView));
-    const std::vector<std::vector<uint64_t>> series = dailySeries(book, charted, from, to, bytes);
-    std::vector<std::string> labels = dayLabels(from, to, dateOrder);
-    for (std::size_t day = 0; day < labels.size(); ++day) {
-        ChartGroup group{std::move(labels[day]), {}};
-        for (const std::vector<uint64_t>& values : series) group.values.push_back(values[day]);
-        data.groups.push_back(std::move(group));
-    }
-    return data;
+    return dailyChart(book, rows, from, to, measureOf(bytes), dateOrder);
 }
 
 std::unique_ptr<BarChart> makeChart(ChartData data) {

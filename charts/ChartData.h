@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "charts/BarChart.h"
+#include "charts/ChartMeasure.h"
 #include "core/Date.h"
 #include "views/ViewDetails.h"
 #include "views/ViewRecord.h"
@@ -24,15 +25,22 @@ struct ChartData {
     bool isBytes = false;
 };
 
-// The view's name, then ": Hits" or ": Bytes".
+// The view's name, then ": Hits", ": Bytes", ": Visits" or ": Visitors".
+std::string chartTitle(const ViewDetails& view, ChartMeasure measure);
 std::string chartTitle(const ViewDetails& view, bool bytes);
 // The row's text over the view's columns, as its bar or series is named.
 std::string rowDescription(const ViewRecord& row, const ViewDetails& view);
 
-// One bar per row, in the given order: a horizontal chart without series names.
+// One bar per row, in the given order, without series names: a horizontal
+// chart, or a vertical one when the view groups by a time column first (the
+// hours of the day read left to right).
+ChartData rowsChart(const std::vector<RowPtr>& rows, const ViewDetails& view, ChartMeasure measure);
 ChartData rowsChart(const std::vector<RowPtr>& rows, const ViewDetails& view, bool bytes);
-// One group per day of the range and one series per row (at most four): a
-// vertical chart. The rows belong to the book's current view.
+// One group per day of the range (per week or month when the range is too
+// long for a bar per day: charts/TimeBuckets.h) and one series per row (at
+// most four): a vertical chart. The rows belong to the book's current view.
+ChartData dailyChart(const RecordBook& book, const std::vector<RowPtr>& rows, Date from, Date to,
+                     ChartMeasure measure, int dateOrder);
 ChartData dailyChart(const RecordBook& book, const std::vector<RowPtr>& rows, Date from, Date to, bool bytes,
                      int dateOrder);
 

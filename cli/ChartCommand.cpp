@@ -114,6 +114,15 @@ std::vector<RowPtr> firstRows(const RecordBook& book, const ChartArgs& a) {
     return std::vector<RowPtr>(book.rows.begin(), end);
 }
 
+// --measure, else --bytes.
+ChartMeasure chosenMeasure(const ChartArgs& a) {
+    if (a.measure.empty()) return a.bytes ? ChartMeasure::Bytes : ChartMeasure::Hits;
+    for (ChartMeasure m : {ChartMeasure::Hits, ChartMeasure::Bytes, ChartMeasure::Visits, ChartMeasure::Visitors}) {
+        if (compareNoCase(measureName(m), a.measure) == 0) return m;
+    }
+    throw usageError("--measure: '" + a.measure + "' is not hits, bytes, visits or visitors");
+}
+
 ChartData dailyData(const RecordBook& book, const ChartArgs& a) {
     if (a.rows.empty()) throw usageError("--daily needs the rows to chart: --rows TEXT ... (at most four)");
     const std::vector<RowPtr> rows = rowsNamed(book, a);
@@ -125,13 +134,13 @@ ChartData dailyData(const RecordBook& book, const ChartArgs& a) {
     if (!range.from || !range.to) {
         throw usageError(std::string("--daily needs --from and --to (") + datePattern(order) + ")");
     }
-    return dailyChart(book, rows, *range.from, *range.to, a.bytes, order);
+    return dailyChart(book, rows, *range.from, *range.to, chosenMeasure(a), order);
 }
 
 ChartData chartData(const RecordBook& book, const ChartArgs& a) {
     if (a.daily) return dailyData(book, a);
     const std::vector<RowPtr> rows = a.rows.empty() ? firstRows(book, a) : rowsNamed(book, a);
-    return rowsChart(rows, *book.currentView, a.bytes);
+    return rowsChart(rows, *book.currentView, chosenMeasure(a));
 }
 
 std::string checkedFirst(const std::string& text) {
@@ -185,7 +194,11 @@ CLI::App* addChartCommand(CLI::App& app, ChartArgs& a) {
     a.toOption =
         chart->add_option("--to", a.to, "Last day of --daily, in the date order of the settings")->type_name("DATE")->needs(daily);
     a.firstOption->excludes(rows)->excludes(daily);
-    chart->add_flag("--bytes", a.bytes, "Bars measure bytes (default: hits)");
+    CLI::Option* bytes = chart->add_flag("--bytes", a.bytes, "Bars measure bytes (default: hits)");
+    chart->add_option("--measure", a.measure, "Bars measure hits, bytes, visits or visitors (default: hits)")
+        ->check(CLI::IsMember({"hits", "bytes", "visits", "visitors"}, CLI::ignore_case))
+        ->type_name("MEASURE")
+        ->excludes(bytes);
     CLI::Option* horizontal =
         chart->add_flag("--horizontal", a.horizontal, "Bars grow to the right (default for rows)");
     CLI::Option* vertical = chart->add_flag("--vertical", a.vertical, "Bars grow upwards (default for --daily)");
@@ -199,7 +212,10 @@ CLI::App* addChartCommand(CLI::App& app, ChartArgs& a) {
         "  trawlex-cli chart site.twx --view \"File Summary\" --first 20 -o top-files.png\n"
         "  trawlex-cli chart site.twx --view \"File Summary\" --rows /index.html --daily \\\n"
         "      --from 01/03/24 --to 31/03/24 --bytes -o index-march.svg\n"
-        "  trawlex-cli chart site.twx --type total --rows Hits Pages --daily --from 01/03/24 --to 31/03/24 -o site.pdf");
+        "  trawlex-cli chart site.twx --type total --rows Hits Pages --daily --from 01/03/24 --to 31/03/24 -o site.pdf\n"
+        "  trawlex-cli chart site.twx --view \"Hours of the Day\" --first 24 -o hours.svg\n"
+        "  trawlex-cli chart site.twx --type total --rows Hits --daily --from 01/01/23 --to 30/04/24 \\\n"
+        "      --measure visitors -o visitors.svg   # over a long range, a bar per week or month");
     return chart;
 }
 

@@ -25,6 +25,7 @@ struct ChartArgs {
     std::string from;
     std::string to;
     bool bytes = false;
+    std::string measure;  // hits, bytes, visits or visitors; empty: --bytes decides
     bool horizontal = false;
     bool vertical = false;
     std::string size = "1024x768";

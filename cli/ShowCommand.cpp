@@ -131,6 +131,8 @@ CLI::App* addShowCommand(CLI::App& app, ShowArgs& a) {
         "Examples:\n"
         "  trawlex-cli show site.twx                         the Total Summary\n"
         "  trawlex-cli show site.twx --view \"Entry Pages\" --format csv\n"
+        "  trawlex-cli show site.twx --view Days              visits and visitors per day\n"
+        "  trawlex-cli show site.twx --type visits --columns \"Weekday,Hour\"\n"
         "  trawlex-cli show site.twx --type summary --columns File --include-codes 404\n"
         "  trawlex-cli show site.twx --type record --client-address 10.0.0.1\n"
         "  trawlex-cli show site.twx --type record --format jsonl > hits.jsonl");

@@ -13,9 +13,8 @@ namespace {
 
 constexpr ViewType AllTypes[] = {ViewType::Record, ViewType::Summary, ViewType::Visits, ViewType::TotalSummary};
 
-const std::vector<ViewPtr>& viewsOf(const RecordBook& book, ViewType type) {
-    return book.viewsByType[static_cast<std::size_t>(type)];
-}
+// The database's own views, then the built-in ones.
+std::vector<ViewPtr> viewsOf(const RecordBook& book, ViewType type) { return book.offeredViews(type); }
 
 std::string lowerTypeName(ViewType type) {
     std::string name = viewTypeName(type);
@@ -153,7 +152,7 @@ void chooseView(RecordBook& book, std::optional<ViewType> type, const std::optio
         type = ViewType::TotalSummary;
     }
     if (type) {
-        const auto& views = viewsOf(book, *type);
+        const auto views = viewsOf(book, *type);
         if (views.empty()) {
             throw inputError("the database holds no " + lowerTypeName(*type) + " views");
         }

@@ -36,9 +36,25 @@ std::vector<ViewPtr>& viewList(RecordBook& book, ViewType type) {
     return book.viewsByType[static_cast<std::size_t>(type)];
 }
 
+// A copy of the --from view under the new name: its columns, sort order and
+// reverse flag as they are.
+ViewPtr copiedView(const RecordBook& book, ViewType type, const ViewArgs& a) {
+    const ViewPtr source = findViewNamed(book, type, a.from);
+    if (!source) {
+        throw usageError("--from: no " + viewTypeWords()[static_cast<std::size_t>(type)] + " view named '" + a.from +
+                         "'; views: " + viewNames(book, type));
+    }
+    if (a.name.empty()) throw usageError(ViewNameMissingText);
+    auto view = std::make_shared<ViewDetails>(*source);
+    view->name = a.name;
+    return view;
+}
+
 void addView(RecordBook& book, ViewType type, const ViewArgs& a) {
     ViewPtr view;
-    if (auto refusal = makeNewView(type, columnsForType(type, splitTrimmedList(a.columns)), a.name, view)) {
+    if (!a.from.empty()) {
+        view = copiedView(book, type, a);
+    } else if (auto refusal = makeNewView(type, columnsForType(type, splitTrimmedList(a.columns)), a.name, view)) {
         throw usageError(*refusal);
     }
     // Views are named on the command line, so a second view of one name
@@ -56,6 +72,9 @@ void deleteView(RecordBook& book, ViewType type, const ViewArgs& a) {
         throw usageError(*refusal);
     }
     const ViewPtr view = findViewNamed(book, type, a.name);
+    if (view && book.isBuiltIn(view)) {
+        throw usageError("'" + view->name + "' is a built-in view, which no database stores");
+    }
     if (!view) {
         throw usageError(a.database + ": no " + viewTypeWords()[static_cast<std::size_t>(type)] + " view named '" +
                          a.name + "'; views: " + viewNames(book, type));
@@ -73,9 +92,11 @@ CLI::App* addViewCommand(CLI::App& app, ViewArgs& a) {
     view->require_subcommand(1);
     a.add = view->add_subcommand("add", "Add a view of your own to a database");
     addCommonOptions(*a.add, a);
-    addListOption(*a.add, "--columns", a.columns, "Its columns (headings), left to right, e.g. \"Search String,Bytes\"",
-                  "COLUMNS")
-        ->required();
+    CLI::Option* columns = addListOption(*a.add, "--columns", a.columns, "Its columns (headings), left to right, e.g. \"Search String,Bytes\"",
+                  "COLUMNS");
+    a.add->add_option("--from", a.from, "Copy the columns and sort order of this view (built-in views included)")
+        ->type_name("VIEW")
+        ->excludes(columns);
     addListOption(*a.add, "--sort", a.sortColumns, "Sort by these columns first; a list or repeated", "COLUMNS");
     a.add->add_flag("--reverse", a.reverse, "Reverse the sort order");
     a.add->footer(
@@ -83,7 +104,8 @@ CLI::App* addViewCommand(CLI::App& app, ViewArgs& a) {
         "summary view sorts by Hits first.\n"
         "\n"
         "Example:\n"
-        "  trawlex-cli view add \"Search Phrases\" --db site.twx --type summary --columns \"Search String\"");
+        "  trawlex-cli view add \"Search Phrases\" --db site.twx --type summary --columns \"Search String\"\n"
+        "  trawlex-cli view add \"My Days\" --db site.twx --type summary --from Days");
     a.remove = view->add_subcommand("delete", "Delete a view from a database");
     addCommonOptions(*a.remove, a);
     return view;
@@ -92,7 +114,10 @@ CLI::App* addViewCommand(CLI::App& app, ViewArgs& a) {
 void runView(const ViewArgs& a) {
     applySettingsOverrides(a.settings);
     const ViewType type = *viewTypeFromWord(a.type);
-    if (a.add->parsed()) {
+    if (a.add->parsed() && a.from.empty() && a.columns.empty()) {
+        throw usageError("view add: give --columns or --from");
+    }
+    if (a.add->parsed() && a.from.empty()) {
         // The name and the columns are checked before a large file is read.
         ViewPtr check;
         if (auto refusal = makeNewView(type, columnsForType(type, splitTrimmedList(a.columns)), a.name, check)) {

@@ -19,6 +19,7 @@ struct ViewArgs {
     std::string database;
     std::string type;
     std::vector<std::string> columns;
+    std::string from;  // a view (built in or not) whose columns and sort order are copied
     std::vector<std::string> sortColumns;
     bool reverse = false;
     SettingsOverrides settings;

@@ -30,13 +30,13 @@ const char* mark(bool current) { return current ? "* " : "  "; }
 void writeViewList(std::ostream& out, const RecordBook& book) {
     for (ViewType type : AllTypes) {
         out << viewTypeName(type) << " views\n";
-        const auto& views = book.viewsByType[static_cast<std::size_t>(type)];
+        const auto views = book.offeredViews(type);
         if (views.empty()) {
             out << "  (none)\n";
         }
         for (const ViewPtr& view : views) {
             const bool current = book.currentViewType == type && book.currentView == view;
-            out << mark(current) << terminalText(view->name) << '\n'
+            out << mark(current) << terminalText(view->name) << (book.isBuiltIn(view) ? " (built in)" : "") << '\n'
                 << "      columns: " << headings(view->columns) << '\n'
                 << "      sort:    " << headings(view->sortOrder) << (view->reverse ? " (reversed)" : "") << '\n';
         }

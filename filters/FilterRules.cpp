@@ -2,6 +2,7 @@
 #include "filters/FilterRules.h"
 
 #include "core/StatusText.h"
+#include "views/DerivedColumns.h"
 #include "views/ViewRecord.h"
 
 namespace trawlex {
@@ -60,6 +61,56 @@ void clearExcludeOf(Filter& f, ColumnId column) {
     if (column == ColumnId::ReferrerDomain) f.excludeDomains = false;
 }
 
+// The days a row's Day, Week or Month stands for, first and last; false for
+// any other column and for a row without a date.
+bool daysOf(const ViewRecord& row, ColumnId column, Date& first, Date& last) {
+    const Date date = row.timestamp().date;
+    if (date.isNull()) return false;
+    switch (column) {
+        case ColumnId::Day: first = last = date; return true;
+        case ColumnId::Week:
+            first = date.minusDays(mondayFirstWeekday(date));
+            last = first.plusDays(6);
+            return true;
+        case ColumnId::Month:
+            first.set(1, date.month(), date.year());
+            last.set(Date::daysInMonth(date.month(), date.year()), date.month(), date.year());
+            return true;
+        default: return false;
+    }
+}
+
+// A drill-down from rows of days, weeks or months keeps the hits from the
+// first day of the earliest to the last day of the latest, within the date
+// range the filter set already had. Hour and Weekday have no criterion.
+void narrowToDays(Filter& f, const std::vector<ColumnId>& columns, const std::vector<const ViewRecord*>& rows) {
+    bool found = false;
+    Date first;
+    Date last;
+    for (const ViewRecord* row : rows) {
+        if (row == nullptr) continue;
+        for (ColumnId column : columns) {
+            Date from;
+            Date to;
+            if (!daysOf(*row, column, from, to)) continue;
+            if (!found || from < first) first = from;
+            if (!found || last < to) last = to;
+            found = true;
+        }
+    }
+    if (!found) return;
+    DateTime start{first, Time()};
+    DateTime end{last, Time()};
+    end.time.set(23, 59, 59);
+    if (f.dateRange) {
+        if (start < f.start) start = f.start;
+        if (f.end < end) end = f.end;
+    }
+    f.dateRange = true;
+    f.start = start;
+    f.end = end;
+}
+
 }  // namespace
 
 std::string nameUsedText(const std::string& name) { return "The name " + name + " has already been used"; }
@@ -92,7 +143,8 @@ std::string codeChoiceText(unsigned code) { return showTextCodes ? statusText(co
 
 bool isDrillDownColumn(ColumnId column) {
     Filter scratch;
-    return column == ColumnId::Code || criterionOf(scratch, column).has_value();
+    return column == ColumnId::Code || column == ColumnId::Day || column == ColumnId::Week ||
+           column == ColumnId::Month || criterionOf(scratch, column).has_value();
 }
 
 Filter drillDownFilter(const Filter& current, const std::vector<ColumnId>& columns,
@@ -125,6 +177,7 @@ Filter drillDownFilter(const Filter& current, const std::vector<ColumnId>& colum
             }
         }
     }
+    narrowToDays(f, columns, rows);
     f.prepare();
     return f;
 }

@@ -31,6 +31,10 @@ public:
     StringId searchStringId = NoId;  // in searchStrings, NoId when none
     bool isImage = false;
     bool isPage = false;
+    // The number of this hit's visitor (client address and user agent) among
+    // the visitors of its day, from 0; worked out by the record book when a
+    // view counts visitors, not stored. It fills what would be padding.
+    uint32_t dayVisitor = 0;
     PooledText referrer;           // as written between its quotes; may be "" or "-"
     PooledText requestType;        // "GET", "POST", ...
     PooledText ipAddress;

@@ -39,6 +39,15 @@ constexpr std::array<DefaultColumn, ColumnCount> defaultColumns{{
     {"Entry Request Type", 80, false},
     {"Entry Search String", 200, false},
     {"Exit Page", 200, false},
+    {"Day", 100, false},
+    {"Month", 80, false},
+    {"Hour", 60, false},
+    {"Weekday", 100, false},
+    {"Week", 90, false},
+    {"Visits", 80, true},
+    {"Visitors", 80, true},
+    {"% Hits", 70, true},
+    {"% Bytes", 70, true},
 }};
 
 std::array<ColumnInfo, ColumnCount> makeTable() {
@@ -61,17 +70,22 @@ std::size_t indexOf(ColumnId c) { return static_cast<std::size_t>(c); }
 using C = ColumnId;
 
 // The "Available Columns" of the Edit View dialog, in the order it lists them.
+// The time columns and the measures, offered after the classic columns.
+#define TRAWLEX_TIME_COLUMNS C::Day, C::Month, C::Hour, C::Weekday, C::Week
+#define TRAWLEX_MEASURE_COLUMNS C::Visits, C::Visitors, C::HitsPercent, C::BytesPercent
 constexpr ColumnId recordColumns[] = {
     C::Date, C::IpAddress, C::File, C::Referrer, C::ReferrerDomain, C::RequestType, C::SearchString, C::Code,
     C::UserAgent, C::Bytes, C::EntryPage, C::EntryReferrer, C::EntryReferrerDomain, C::EntryRequestType,
-    C::EntrySearchString, C::ExitPage};
+    C::EntrySearchString, C::ExitPage, TRAWLEX_TIME_COLUMNS};
 constexpr ColumnId summaryColumns[] = {
     C::Hits, C::Order, C::IpAddress, C::File, C::Referrer, C::ReferrerDomain, C::RequestType, C::SearchString,
     C::Code, C::UserAgent, C::Bytes, C::EntryPage, C::EntryReferrer, C::EntryReferrerDomain, C::EntryRequestType,
-    C::EntrySearchString, C::ExitPage};
+    C::EntrySearchString, C::ExitPage, TRAWLEX_TIME_COLUMNS, TRAWLEX_MEASURE_COLUMNS};
 constexpr ColumnId visitColumns[] = {
     C::IpAddress, C::Code, C::UserAgent, C::Bytes, C::EntryPage, C::EntryReferrer, C::EntryReferrerDomain,
-    C::EntryRequestType, C::EntrySearchString, C::ExitPage};
+    C::EntryRequestType, C::EntrySearchString, C::ExitPage, TRAWLEX_TIME_COLUMNS, TRAWLEX_MEASURE_COLUMNS};
+#undef TRAWLEX_TIME_COLUMNS
+#undef TRAWLEX_MEASURE_COLUMNS
 constexpr ColumnId totalSummaryColumns[] = {
     C::Description, C::Hits, C::Bytes, C::MonthlyAvHits, C::MonthlyAvKBytes, C::DailyAvHits, C::DailyAvKBytes};
 

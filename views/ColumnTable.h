@@ -1,4 +1,4 @@
-// View types and the 24-column table every view indexes by ColumnId.
+// View types and the column table every view indexes by ColumnId.
 #pragma once
 
 #include <cstdint>
@@ -35,13 +35,40 @@ enum class ColumnId : uint32_t {
     EntryRequestType = 21,
     EntrySearchString = 22,
     ExitPage = 23,
+    // Columns of this program's own, beyond the 24 a 1.04 file can name.
+    // Derived from the stored date and time (views/DerivedColumns.h):
+    Day = 24,
+    Month = 25,
+    Hour = 26,
+    Weekday = 27,
+    Week = 28,
+    // Measures of summary and visit rows:
+    Visits = 29,
+    Visitors = 30,
+    HitsPercent = 31,
+    BytesPercent = 32,
 };
-constexpr uint32_t ColumnCount = 24;
+constexpr uint32_t ColumnCount = 33;
+// The columns a 1.04 database can name; a view or filter naming any other
+// column is written in this program's own version.
+constexpr uint32_t ClassicColumnCount = 24;
 
 inline bool isValidColumn(ColumnId c) { return static_cast<uint32_t>(c) < ColumnCount; }
-// Bytes, Hits and Order carry counts; every other column of a summary groups.
+inline bool isClassicColumn(ColumnId c) { return static_cast<uint32_t>(c) < ClassicColumnCount; }
+// Counts and shares of a group, not values it groups by. Total KBytes is
+// one too: summary rows show their bytes in kilobytes through it.
 inline bool isMeasureColumn(ColumnId c) {
-    return c == ColumnId::Bytes || c == ColumnId::Hits || c == ColumnId::Order;
+    switch (c) {
+        case ColumnId::Bytes:
+        case ColumnId::Hits:
+        case ColumnId::Order:
+        case ColumnId::TotalKBytes:
+        case ColumnId::Visits:
+        case ColumnId::Visitors:
+        case ColumnId::HitsPercent:
+        case ColumnId::BytesPercent: return true;
+        default: return false;
+    }
 }
 
 struct ColumnInfo {

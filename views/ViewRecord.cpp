@@ -13,6 +13,7 @@
 #include "core/TextHelpers.h"
 #include "ingest/Referrer.h"
 #include "settings/Options.h"
+#include "views/DerivedColumns.h"
 #include "views/RecordTexts.h"
 
 namespace trawlex {
@@ -39,6 +40,13 @@ const std::string& recentDecimal(unsigned long long value) {
 
 const std::string& recentGrouped(unsigned long long value) { return recentText(groupThousands(value)); }
 const std::string& recentGrouped(double value) { return recentText(groupThousands(value)); }
+
+// A share in percent with one decimal: "12.5".
+const std::string& recentPercent(double value) {
+    char digits[32];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 1);
+    return recentText(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
+}
 
 int sign(long long difference) { return (difference > 0) - (difference < 0); }
 
@@ -94,6 +102,7 @@ const std::string& ViewRecord::entrySearchString() const { return searchStringOf
 const std::string& ViewRecord::exitPage() const { return exitPageOf(record()); }
 
 const std::string& ViewRecord::columnText(ColumnId c) const {
+    if (const DerivedColumn* derived = derivedColumn(c)) return recentText(derived->text(derived->key(record())));
     switch (c) {
         case ColumnId::Date: return recentText(timestamp().format(DateColumnFlags, options().dateFormat));
         case ColumnId::IpAddress: return ipAddress();
@@ -125,6 +134,11 @@ const std::string& ViewRecord::columnText(ColumnId c) const {
         case ColumnId::EntryRequestType: return entryRequestType();
         case ColumnId::EntrySearchString: return entrySearchString();
         case ColumnId::ExitPage: return exitPage();
+        case ColumnId::Visits: return recentGrouped(static_cast<unsigned long long>(visits()));
+        case ColumnId::Visitors: return recentGrouped(static_cast<unsigned long long>(visitors()));
+        case ColumnId::HitsPercent: return recentPercent(hitsPercent());
+        case ColumnId::BytesPercent: return recentPercent(bytesPercent());
+        default: break;
     }
     return emptyText();
 }
@@ -142,6 +156,10 @@ double ViewRecord::columnValue(ColumnId c) const {
         case ColumnId::MonthlyAvKBytes: return monthlyAverageKBytes();
         case ColumnId::DailyAvKBytes: return dailyAverageKBytes();
         case ColumnId::TotalKBytes: return totalKBytes();
+        case ColumnId::Visits: return visits();
+        case ColumnId::Visitors: return visitors();
+        case ColumnId::HitsPercent: return hitsPercent();
+        case ColumnId::BytesPercent: return bytesPercent();
         default: return 0.0;
     }
 }
@@ -153,6 +171,7 @@ long long ViewRecord::columnInteger(ColumnId c) const { return truncated(columnV
 int ViewRecord::compareColumn(ColumnId c, const ViewRecord& other) const {
     const Record& a = record();
     const Record& b = other.record();
+    if (const DerivedColumn* derived = derivedColumn(c)) return compareDerived(*derived, a, b);
     switch (c) {
         case ColumnId::Date: return (b.dateTime < a.dateTime) - (a.dateTime < b.dateTime);
         case ColumnId::IpAddress: return comparePooled(a.ipAddress, b.ipAddress);
@@ -179,6 +198,11 @@ int ViewRecord::compareColumn(ColumnId c, const ViewRecord& other) const {
         case ColumnId::EntryRequestType: return comparePooled(a.entry().requestType, b.entry().requestType);
         case ColumnId::EntrySearchString: return compareSearchStrings(a.entry(), b.entry());
         case ColumnId::ExitPage: return compareTexts(exitPage(), other.exitPage());
+        case ColumnId::Visits: return compareNumbers(other.visits(), visits());
+        case ColumnId::Visitors: return compareNumbers(other.visitors(), visitors());
+        case ColumnId::HitsPercent: return (other.hitsPercent() > hitsPercent()) - (other.hitsPercent() < hitsPercent());
+        case ColumnId::BytesPercent:
+            return (other.bytesPercent() > bytesPercent()) - (other.bytesPercent() < bytesPercent());
         default: return 0;  // Description compares only between total-summary rows
     }
 }

@@ -47,6 +47,13 @@ public:
     virtual unsigned dailyAverageHits() const { return 0; }
     virtual double dailyAverageKBytes() const { return 0.0; }
     virtual double totalKBytes() const { return 0.0; }
+    // Measures of a group: the visits that enter in it, its visitors (one a
+    // day per client address and user agent, summed over its days), and its
+    // shares of the hits and bytes of all the rows shown, in percent.
+    virtual unsigned visits() const { return 0; }
+    virtual unsigned visitors() const { return 0; }
+    virtual double hitsPercent() const { return 0.0; }
+    virtual double bytesPercent() const { return 0.0; }
     const std::string& searchString() const;
     const std::string& entryPage() const;
     const std::string& entryReferrer() const;
@@ -105,10 +112,22 @@ public:
     unsigned order() const override { return rank; }
     uint64_t bytes() const override { return byteSum; }
     void addBytes(uint64_t n) override { byteSum += n; }
+    double totalKBytes() const override { return static_cast<double>(byteSum) / 1024; }
+    unsigned visits() const override { return visitCount; }
+    unsigned visitors() const override { return visitorCount; }
+    double hitsPercent() const override { return hitShare; }
+    double bytesPercent() const override { return byteShare; }
 
     void setHits(unsigned n) { hitCount = n; }
     void addHit() { ++hitCount; }
     void setOrder(unsigned n) { rank = n; }
+    void setVisits(unsigned n) { visitCount = n; }
+    void setVisitors(unsigned n) { visitorCount = n; }
+    // Shares of the totals of every row shown; none of an empty whole.
+    void setShares(uint64_t allHits, uint64_t allBytes) {
+        hitShare = allHits ? 100.0 * hitCount / static_cast<double>(allHits) : 0.0;
+        byteShare = allBytes ? 100.0 * static_cast<double>(byteSum) / static_cast<double>(allBytes) : 0.0;
+    }
 
 protected:
     Record group;
@@ -116,6 +135,10 @@ protected:
     uint64_t byteSum = 0;
     unsigned hitCount = 0;
     unsigned rank = 0;
+    unsigned visitCount = 0;
+    unsigned visitorCount = 0;
+    double hitShare = 0.0;
+    double byteShare = 0.0;
 };
 
 struct DayTotal {
@@ -132,6 +155,10 @@ public:
     unsigned dailyAverageHits() const override { return dailyHits; }
     double dailyAverageKBytes() const override { return dailyKBytes; }
     double totalKBytes() const override { return kbytes; }
+    unsigned visits() const override { return 0; }
+    unsigned visitors() const override { return 0; }
+    double hitsPercent() const override { return 0.0; }
+    double bytesPercent() const override { return 0.0; }
     int compareColumn(ColumnId c, const ViewRecord& other) const override;
     void composeDescription(const std::vector<ColumnId>& columns, std::string& text) const override;
 

@@ -88,6 +88,15 @@ std::optional<std::string> makeNewView(ViewType type, std::vector<ColumnId> colu
     return std::nullopt;
 }
 
+std::optional<std::string> keepViewRefusal(ViewType type, const std::vector<ViewPtr>& own, const std::string& name) {
+    if (auto refusal = newViewRefusal(type)) return refusal;
+    if (name.empty()) return std::string(ViewNameMissingText);
+    for (const ViewPtr& view : own) {
+        if (view && view->name == name) return "The name " + name + " has already been used";
+    }
+    return std::nullopt;
+}
+
 void sortViewsByName(std::vector<ViewPtr>& views) {
     std::stable_sort(views.begin(), views.end(), [](const ViewPtr& a, const ViewPtr& b) {
         return compareNoCase(a ? a->name : std::string(), b ? b->name : std::string()) < 0;

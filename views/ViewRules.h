@@ -51,6 +51,11 @@ void putHitsFirst(ViewDetails& view);
 std::optional<std::string> makeNewView(ViewType type, std::vector<ColumnId> columns, const std::string& name,
                                        ViewPtr& made);
 
+// Why a copy of a view may not be kept as one's own under `name` beside the
+// database's own views of the type: the total summary is only one, a name
+// must be given and be new among them (a view chosen by name would hide it).
+std::optional<std::string> keepViewRefusal(ViewType type, const std::vector<ViewPtr>& own, const std::string& name);
+
 // Sorted by name without regard to case; views of equal names keep their order.
 void sortViewsByName(std::vector<ViewPtr>& views);
 

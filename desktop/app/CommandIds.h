@@ -38,6 +38,14 @@ enum : int {
     PreviousPane = idOf(57681),
 };
 
+// Commands of this program's own, with no fixed number: one menu item per
+// built-in view (views/BuiltInViews.h), and keeping the view shown as one's own.
+enum : int {
+    BuiltInViewFirst = 14000,
+    BuiltInViewLast = 14099,
+    KeepAsOwnView = 14100,
+};
+
 // The chart pane's child window id.
 constexpr int ChartPaneId = idOf(59649);
 

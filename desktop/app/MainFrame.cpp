@@ -18,6 +18,7 @@
 #include "desktop/app/ToolBarImages.h"
 #include "desktop/app/WxMessages.h"
 #include "desktop/app/WxText.h"
+#include "views/BuiltInViews.h"
 
 namespace trawlex {
 
@@ -52,6 +53,17 @@ wxMenu* editMenu() {
     return menu;
 }
 
+// One item per built-in view, in the order the table lists them.
+wxMenu* builtInViewsMenu() {
+    auto* menu = new wxMenu;
+    int id = cmd::BuiltInViewFirst;
+    for (const BuiltInViewName& view : builtInViewNames()) {
+        if (id > cmd::BuiltInViewLast) break;
+        menu->Append(id++, toWx(view.name), "Show the built-in view " + toWx(view.name));
+    }
+    return menu;
+}
+
 wxMenu* viewMenu() {
     auto* menu = new wxMenu;
     menu->AppendCheckItem(cmd::ToggleToolBar, "&Toolbar", "Show or hide the toolbar");
@@ -64,12 +76,14 @@ wxMenu* viewMenu() {
     menu->Append(cmd::SummaryView, "&Summary View...\tCtrl+T", "Choose a summary view");
     menu->Append(cmd::VisitsView, "&Visits View...\tCtrl+E", "Choose a visits view");
     menu->Append(cmd::TotalSummaryView, "Total Summary &View", "Show the total summary");
+    menu->AppendSubMenu(builtInViewsMenu(), "B&uilt-in Views", "Views every database offers");
     menu->Append(cmd::Details, "&Details\tCtrl+D", "Show the details of the selected row");
     menu->Append(cmd::VisitDetails, "V&isit Details\tCtrl+Shift+D", "Show the visit of the selected record");
     menu->Append(cmd::Barchart, "B&archart\tCtrl+B", "View bar chart");
     menu->AppendSeparator();
     menu->Append(cmd::SortOrder, "Sort &Order...\tCtrl+L", "Change the sort order of the view");
     menu->Append(cmd::ManageViews, "&Manage Views...\tCtrl+M", "Create, edit and delete views");
+    menu->Append(cmd::KeepAsOwnView, "&Keep as Own View...", "Save a copy of the view shown with the database");
     menu->AppendSeparator();
     menu->AppendCheckItem(cmd::ShowCodesAsText, "Show HTTP &Codes as Text", "Show HTTP status codes as their texts");
     menu->AppendSeparator();

@@ -71,9 +71,12 @@ void BarchartSelectorDlg::build() {
     wxStaticBox* measureBox = measure->GetStaticBox();
     hitsButton = new wxRadioButton(measureBox, HitsId, "Hits", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     bytesButton = new wxRadioButton(measureBox, BytesId, "Bytes");
-    measure->Add(row({hitsButton, bytesButton}), 0, wxALL, 4);
-    measure->Add(new wxStaticText(measureBox, wxID_ANY, "[length of bar represents count of hits or total bytes]"), 0,
-                 wxALL, 4);
+    visitsButton = new wxRadioButton(measureBox, VisitsId, "Visits");
+    visitorsButton = new wxRadioButton(measureBox, VisitorsId, "Visitors");
+    measure->Add(row({hitsButton, bytesButton, visitsButton, visitorsButton}), 0, wxALL, 4);
+    measure->Add(new wxStaticText(measureBox, wxID_ANY,
+                                  "[length of bar represents count of hits, total bytes, visits or visitors]"),
+                 0, wxALL, 4);
 
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(records, 0, wxEXPAND | wxALL, 8);
@@ -101,7 +104,7 @@ wxRadioButton* BarchartSelectorDlg::modeButton(ChartMode mode) const {
 void BarchartSelectorDlg::showSelection() {
     modeButton(chosen.mode)->SetValue(true);
     countBox->ChangeValue(wxString::Format("%d", chosen.count));
-    (chosen.bytes ? bytesButton : hitsButton)->SetValue(true);
+    measureButton(chosen.measure)->SetValue(true);
     fromBox->ChangeValue(toWx(chosen.from));
     toBox->ChangeValue(toWx(chosen.to));
     monthBox->SetSelection(chosen.month >= 1 ? chosen.month - 1 : wxNOT_FOUND);
@@ -124,7 +127,10 @@ void BarchartSelectorDlg::readControls() {
     long count = 0;
     const wxString countText = countBox->GetValue().Strip(wxString::both);
     chosen.count = countText.ToLong(&count) && count >= 0 && count <= 1000000 ? static_cast<int>(count) : -1;
-    chosen.bytes = bytesButton->GetValue();
+    chosen.measure = bytesButton->GetValue()      ? ChartMeasure::Bytes
+                     : visitsButton->GetValue()   ? ChartMeasure::Visits
+                     : visitorsButton->GetValue() ? ChartMeasure::Visitors
+                                                  : ChartMeasure::Hits;
     chosen.from = fromWx(fromBox->GetValue());
     chosen.to = fromWx(toBox->GetValue());
 }
@@ -192,6 +198,18 @@ void BarchartSelectorDlg::chooseYear(int year) {
 }
 
 void BarchartSelectorDlg::chooseBytes(bool bytes) { (bytes ? bytesButton : hitsButton)->SetValue(true); }
+
+void BarchartSelectorDlg::chooseMeasure(ChartMeasure measure) { measureButton(measure)->SetValue(true); }
+
+wxRadioButton* BarchartSelectorDlg::measureButton(ChartMeasure measure) const {
+    switch (measure) {
+        case ChartMeasure::Hits: return hitsButton;
+        case ChartMeasure::Bytes: return bytesButton;
+        case ChartMeasure::Visits: return visitsButton;
+        case ChartMeasure::Visitors: return visitorsButton;
+    }
+    return hitsButton;
+}
 
 wxString BarchartSelectorDlg::fromText() const { return fromBox->GetValue(); }
 wxString BarchartSelectorDlg::toText() const { return toBox->GetValue(); }

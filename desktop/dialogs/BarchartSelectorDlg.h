@@ -27,6 +27,8 @@ public:
         ToId = 1031,
         HitsId = 1045,
         BytesId = 1046,
+        VisitsId = 1047,
+        VisitorsId = 1048,
     };
 
     BarchartSelectorDlg(wxWindow* parent, std::size_t selectedRows, bool totalSummary, Date today, int dateOrder);
@@ -43,6 +45,7 @@ public:
     void chooseMonth(int month);
     void chooseYear(int year);
     void chooseBytes(bool bytes);
+    void chooseMeasure(ChartMeasure measure);
     wxString fromText() const;
     wxString toText() const;
     bool modeEnabled(ChartMode mode) const;
@@ -74,6 +77,9 @@ private:
     wxTextCtrl* toBox = nullptr;
     wxRadioButton* hitsButton = nullptr;
     wxRadioButton* bytesButton = nullptr;
+    wxRadioButton* visitsButton = nullptr;
+    wxRadioButton* visitorsButton = nullptr;
+    wxRadioButton* measureButton(ChartMeasure measure) const;
 };
 
 }  // namespace trawlex

@@ -74,6 +74,10 @@ public:
     void onSummaryView(wxCommandEvent& event);
     void onVisitsView(wxCommandEvent& event);
     void onTotalSummaryView(wxCommandEvent& event);
+    // Of TrawlexViewBuiltIn.cpp.
+    void onBuiltInView(wxCommandEvent& event);
+    void onKeepAsOwnView(wxCommandEvent& event);
+    void onUpdateKeepAsOwnView(wxUpdateUIEvent& event);
     void onShowCodesAsText(wxCommandEvent& event);
     void onUpdateShowCodesAsText(wxUpdateUIEvent& event);
     void onPreviousView(wxCommandEvent& event);

@@ -47,20 +47,20 @@ void CTrawlexView::onBarchart(wxCommandEvent&) {
     switch (choice.mode) {
         case ChartMode::SelectedRecords:
             if (selected.empty()) return tell(frame, "No records selected");
-            data = rowsChart(selected, *records.currentView, choice.bytes);
+            data = rowsChart(selected, *records.currentView, choice.measure);
             break;
         case ChartMode::First: {
             const std::size_t count = std::min(records.rows.size(), static_cast<std::size_t>(choice.count));
             const std::vector<RowPtr> first(records.rows.begin(),
                                             records.rows.begin() + static_cast<std::ptrdiff_t>(count));
-            data = rowsChart(first, *records.currentView, choice.bytes);
+            data = rowsChart(first, *records.currentView, choice.measure);
             break;
         }
         case ChartMode::DateRange: {
             if (selected.empty()) return tell(frame, "No records selected");
             if (selected.size() > MostDailyRows) return tell(frame, "Too many records selected (max 4)");
             wxBusyCursor busy;
-            data = dailyChart(records, selected, choice.fromDate(dateOrder), choice.toDate(dateOrder), choice.bytes,
+            data = dailyChart(records, selected, choice.fromDate(dateOrder), choice.toDate(dateOrder), choice.measure,
                               dateOrder);
             break;
         }

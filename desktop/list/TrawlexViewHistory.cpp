@@ -12,7 +12,8 @@
 namespace trawlex {
 
 bool CTrawlexView::selectViewName(ViewType type, std::string& name) {
-    SelectViewDlg dialog(GetFrame(), book().viewsByType[static_cast<std::size_t>(type)]);
+    // The database's own views, then the built-in ones.
+    SelectViewDlg dialog(GetFrame(), book().offeredViews(type));
     if (dialog.ShowModal() != wxID_OK) return false;
     name = dialog.selectedName();
     return !name.empty();

@@ -76,7 +76,7 @@ TEST_F(BarchartSelectionTest, DefaultsComeFromTheSettingsOrTodaysMonth) {
     BarchartSelection fresh(0, false);
     fresh.loadDefaults(today, DayMonthYear);
     EXPECT_EQ(fresh.count, 20);
-    EXPECT_FALSE(fresh.bytes);
+    EXPECT_EQ(fresh.measure, ChartMeasure::Hits);
     EXPECT_EQ(fresh.from, "01/02/24");
     EXPECT_EQ(fresh.to, "29/02/24");
 
@@ -87,7 +87,7 @@ TEST_F(BarchartSelectionTest, DefaultsComeFromTheSettingsOrTodaysMonth) {
     BarchartSelection stored(0, false);
     stored.loadDefaults(today, YearMonthDay);
     EXPECT_EQ(stored.count, 35);
-    EXPECT_TRUE(stored.bytes);
+    EXPECT_EQ(stored.measure, ChartMeasure::Bytes);
     EXPECT_EQ(stored.from, "24/03/05");
     EXPECT_EQ(stored.to, "24/03/09");
 
@@ -159,7 +159,7 @@ TEST_F(BarchartSelectionTest, StoringKeepsTheDatesOnlyOfADateRange) {
     BarchartSelection rows(6, false);
     rows.mode = ChartMode::SelectedRecords;
     rows.count = 12;
-    rows.bytes = true;
+    rows.measure = ChartMeasure::Bytes;
     rows.from = "01/01/24";
     rows.to = "02/01/24";
     rows.store();

@@ -55,6 +55,15 @@ const ColumnRow expectedTable[] = {
     {21, "Entry Request Type", 80, false},
     {22, "Entry Search String", 200, false},
     {23, "Exit Page", 200, false},
+    {24, "Day", 100, false},
+    {25, "Month", 80, false},
+    {26, "Hour", 60, false},
+    {27, "Weekday", 100, false},
+    {28, "Week", 90, false},
+    {29, "Visits", 80, true},
+    {30, "Visitors", 80, true},
+    {31, "% Hits", 70, true},
+    {32, "% Bytes", 70, true},
 };
 
 TEST_F(ColumnTableTest, EveryColumnHasItsHeadingDefaultWidthAndAlignment) {
@@ -68,7 +77,7 @@ TEST_F(ColumnTableTest, EveryColumnHasItsHeadingDefaultWidthAndAlignment) {
 }
 
 TEST_F(ColumnTableTest, ColumnOutsideTheTableHasEmptyHeadingAndNoWidth) {
-    for (uint32_t id : {24u, 25u, 1000u, 0xFFFFFFFFu}) {
+    for (uint32_t id : {ColumnCount, ColumnCount + 1, 1000u, 0xFFFFFFFFu}) {
         SCOPED_TRACE(id);
         const ColumnInfo& info = columnInfo(static_cast<ColumnId>(id));
         EXPECT_EQ(info.heading, "");
@@ -79,12 +88,12 @@ TEST_F(ColumnTableTest, ColumnOutsideTheTableHasEmptyHeadingAndNoWidth) {
 
 TEST_F(ColumnTableTest, SettingAWidthChangesOnlyThatColumnUntilReset) {
     setColumnWidth(C::Referrer, 421);
-    setColumnWidth(static_cast<ColumnId>(24), 999);  // ignored, not stored anywhere
+    setColumnWidth(static_cast<ColumnId>(ColumnCount), 999);  // ignored, not stored anywhere
 
     EXPECT_EQ(columnInfo(C::Referrer).width, 421);
     EXPECT_EQ(columnInfo(C::File).width, 200);
     EXPECT_EQ(columnInfo(C::EntryReferrer).width, 300);
-    EXPECT_EQ(columnInfo(static_cast<ColumnId>(24)).width, 0);
+    EXPECT_EQ(columnInfo(static_cast<ColumnId>(ColumnCount)).width, 0);
 
     resetColumnTable();
     EXPECT_EQ(columnInfo(C::Referrer).width, 300);
@@ -121,14 +130,16 @@ TEST(AvailableColumnsTest, OffersEachTypesColumnsInDialogOrder) {
         {ViewType::Record,
          {C::Date, C::IpAddress, C::File, C::Referrer, C::ReferrerDomain, C::RequestType, C::SearchString, C::Code,
           C::UserAgent, C::Bytes, C::EntryPage, C::EntryReferrer, C::EntryReferrerDomain, C::EntryRequestType,
-          C::EntrySearchString, C::ExitPage}},
+          C::EntrySearchString, C::ExitPage, C::Day, C::Month, C::Hour, C::Weekday, C::Week}},
         {ViewType::Summary,
          {C::Hits, C::Order, C::IpAddress, C::File, C::Referrer, C::ReferrerDomain, C::RequestType, C::SearchString,
           C::Code, C::UserAgent, C::Bytes, C::EntryPage, C::EntryReferrer, C::EntryReferrerDomain,
-          C::EntryRequestType, C::EntrySearchString, C::ExitPage}},
+          C::EntryRequestType, C::EntrySearchString, C::ExitPage, C::Day, C::Month, C::Hour, C::Weekday, C::Week,
+          C::Visits, C::Visitors, C::HitsPercent, C::BytesPercent}},
         {ViewType::Visits,
          {C::IpAddress, C::Code, C::UserAgent, C::Bytes, C::EntryPage, C::EntryReferrer, C::EntryReferrerDomain,
-          C::EntryRequestType, C::EntrySearchString, C::ExitPage}},
+          C::EntryRequestType, C::EntrySearchString, C::ExitPage, C::Day, C::Month, C::Hour, C::Weekday, C::Week,
+          C::Visits, C::Visitors, C::HitsPercent, C::BytesPercent}},
         {ViewType::TotalSummary,
          {C::Description, C::Hits, C::Bytes, C::MonthlyAvHits, C::MonthlyAvKBytes, C::DailyAvHits,
           C::DailyAvKBytes}},

@@ -55,7 +55,9 @@ TEST_F(RowTextTest, HitRowShowsItsRecordsFields) {
         {C::EntryRequestType, "GET"},
         {C::EntrySearchString, "cheap flights"},
         {C::ExitPage, ""},
-        {static_cast<ColumnId>(24), ""},
+        {C::Day, "05/01/2004"},
+        {C::Visits, "0"},
+        {static_cast<ColumnId>(ColumnCount), ""},
         {static_cast<ColumnId>(0xFFFFFFFF), ""},
     };
     for (const CellCase& cell : cells) {
