@@ -15,6 +15,7 @@
 #include "cli/CliError.h"
 #include "cli/CliMessages.h"
 #include "cli/CommandLine.h"
+#include "cli/Dashboard.h"
 #include "cli/WatchDisplay.h"
 #include "cli/DateRange.h"
 #include "cli/WatchSignals.h"
@@ -114,7 +115,9 @@ public:
             const auto timeout = std::chrono::duration_cast<milliseconds>(until - now) + milliseconds(1);
             const FileWatch::Woken w = watch.wait(std::max(timeout, milliseconds(0)), dashboard ? STDIN_FILENO : -1);
             woken = woken || w.changed;
-            if (w.input && dashboard) {
+            // Keys, and a resize (which ends the wait with a signal), are
+            // looked at after every wait.
+            if (dashboard) {
                 const WatchDisplay::Request request = dashboard->handleKeys();
                 if (request == WatchDisplay::Request::Quit) {
                     break;
@@ -136,13 +139,16 @@ public:
             throw fileError(database.path(), "cannot write database file (" + database.lastFailure() +
                                                   "); the file holds the last save");
         }
+        if (dashboard) {
+            printStatus(lastSave.empty() ? "Nothing new to save in " + database.path() + "."
+                                         : lastSave + " in " + database.path() + ".");
+        }
     }
 
 private:
     void step() {
         if (live.step() > 0) {
             database.changed();
-            addedSinceSave = true;
         }
     }
 
@@ -179,7 +185,6 @@ private:
     LiveRead& live;
     FileWatch watch;
     long long addedAtLastSave = 0;
-    bool addedSinceSave = false;
     std::string lastSave;
 };
 
@@ -231,7 +236,8 @@ void runWatch(const WatchArgs& a) {
         watch.run(nullptr);
         return;
     }
-    throw usageError("no dashboard in this build; give --no-ui");
+    Dashboard dashboard(book);
+    watch.run(&dashboard);
 }
 
 }  // namespace trawlex::cli
