@@ -98,6 +98,8 @@ public:
                 woken = false;
             }
             if (database.due(now)) {
+                step();  // the save holds every line written up to it
+                lastStep = now;
                 save(now);
             }
             if (dashboard && now >= nextDraw) {
@@ -112,8 +114,13 @@ public:
             if (dashboard) {
                 until = std::min(until, nextDraw);
             }
+            if (database.hasUnsaved()) {
+                until = std::min(until, database.nextTry());
+            }
             const auto timeout = std::chrono::duration_cast<milliseconds>(until - now) + milliseconds(1);
-            const FileWatch::Woken w = watch.wait(std::max(timeout, milliseconds(0)), dashboard ? STDIN_FILENO : -1);
+            // Once woken, the pause before the next step needs no more events.
+            const FileWatch::Woken w =
+                watch.wait(std::max(timeout, milliseconds(0)), dashboard ? STDIN_FILENO : -1, !woken);
             woken = woken || w.changed;
             // Keys, and a resize (which ends the wait with a signal), are
             // looked at after every wait.

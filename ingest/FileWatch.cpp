@@ -26,11 +26,16 @@ constexpr uint32_t FolderEvents =
 FileWatch::FileWatch(const std::vector<std::string>& paths, Mode mode) {
     for (const std::string& path : paths) {
         const std::string folder = folderOf(path);
-        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+        auto at = std::find(folders.begin(), folders.end(), folder);
+        if (at == folders.end()) {
             folders.push_back(folder);
+            names.emplace_back();
+            at = folders.end() - 1;
         }
+        names[static_cast<std::size_t>(at - folders.begin())].push_back(std::filesystem::path(path).filename().string());
     }
     watched.assign(folders.size(), false);
+    descriptors.assign(folders.size(), -1);
     if (mode == Mode::Inotify) {
         fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     }
@@ -49,49 +54,81 @@ void FileWatch::watchFolders() {
     }
     for (std::size_t i = 0; i < folders.size(); ++i) {
         if (!watched[i]) {
-            watched[i] = ::inotify_add_watch(fd, folders[i].c_str(), FolderEvents) >= 0;
+            descriptors[i] = ::inotify_add_watch(fd, folders[i].c_str(), FolderEvents);
+            watched[i] = descriptors[i] >= 0;
         }
     }
 }
 
-void FileWatch::discardEvents() {
+bool FileWatch::readEvents() {
     // The events only wake the follower, which looks at every file itself.
-    alignas(inotify_event) std::array<char, 4096> buffer{};
-    while (::read(fd, buffer.data(), buffer.size()) > 0) {
+    alignas(inotify_event) std::array<char, 8192> buffer{};
+    bool named = false;
+    for (ssize_t got; (got = ::read(fd, buffer.data(), buffer.size())) > 0;) {
+        for (std::size_t at = 0; at + sizeof(inotify_event) <= static_cast<std::size_t>(got);) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + at);
+            at += sizeof(inotify_event) + event->len;
+            if (event->mask & (IN_Q_OVERFLOW | IN_IGNORED)) {
+                named = true;  // events were lost, or a folder went: look anyway
+                if (event->mask & IN_IGNORED) {
+                    const auto gone = std::find(descriptors.begin(), descriptors.end(), event->wd);
+                    if (gone != descriptors.end()) {
+                        watched[static_cast<std::size_t>(gone - descriptors.begin())] = false;
+                        *gone = -1;
+                    }
+                }
+                continue;
+            }
+            const auto folder = std::find(descriptors.begin(), descriptors.end(), event->wd);
+            if (folder == descriptors.end() || event->len == 0) {
+                continue;
+            }
+            const std::string name(event->name);
+            const auto& wanted = names[static_cast<std::size_t>(folder - descriptors.begin())];
+            named = named || std::find(wanted.begin(), wanted.end(), name) != wanted.end();
+        }
     }
+    return named;
 }
 
-FileWatch::Woken FileWatch::wait(std::chrono::milliseconds timeout, int alsoWakeOn) {
+FileWatch::Woken FileWatch::wait(std::chrono::milliseconds timeout, int alsoWakeOn, bool changesToo) {
     watchFolders();
     const bool allWatched = fd >= 0 && std::all_of(watched.begin(), watched.end(), [](bool w) { return w; });
-    const bool polling = !allWatched && timeout >= PollInterval;
+    const bool polling = !allWatched && changesToo && timeout >= PollInterval;
     if (polling) {
         timeout = PollInterval;
     }
-    const int ms = static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, timeout.count()));
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    Woken woken;
+    woken.changed = polling;
     std::array<pollfd, 2> waits{};
     nfds_t count = 0;
-    if (fd >= 0) {
+    if (fd >= 0 && changesToo) {
         waits[count++] = pollfd{fd, POLLIN, 0};
     }
     if (alsoWakeOn >= 0) {
         waits[count++] = pollfd{alsoWakeOn, POLLIN, 0};
     }
-    // A signal ends the wait early (EINTR), so a stop is seen at once.
-    const int ready = ::poll(waits.data(), count, ms);
-    Woken woken;
-    woken.changed = polling;
-    if (ready > 0) {
+    // Events about other files go on waiting out the time left.
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const int ms = static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+        // A signal ends the wait early (EINTR), so a stop is seen at once.
+        if (::poll(waits.data(), count, ms) <= 0) {
+            break;
+        }
         for (nfds_t i = 0; i < count; ++i) {
             if (waits[i].revents == 0) {
                 continue;
             }
             if (waits[i].fd == fd) {
-                discardEvents();
-                woken.changed = true;
+                woken.changed = readEvents() || woken.changed;
             } else {
                 woken.input = true;
             }
+        }
+        if (woken.changed || woken.input || ms == 0) {
+            break;
         }
     }
     return woken;

@@ -26,18 +26,25 @@ public:
     // -1 for none) has input. A folder that could not be watched (it does not
     // exist yet) is tried again each time, and the wait is then no longer
     // than PollInterval, after which it says to look.
-    Woken wait(std::chrono::milliseconds timeout, int alsoWakeOn = -1);
+    // Only events about the files named wake it: a busy error log beside
+    // the access log does not. With `changesToo` false only `alsoWakeOn`
+    // (and a signal) ends the wait early, for a caller that already knows it
+    // will look and waits out a pause first.
+    Woken wait(std::chrono::milliseconds timeout, int alsoWakeOn = -1, bool changesToo = true);
     bool usesInotify() const { return fd >= 0; }
 
     static constexpr std::chrono::milliseconds PollInterval{250};
 
 private:
     void watchFolders();
-    void discardEvents();
+    // Reads the events waiting; true when one was about a file named.
+    bool readEvents();
 
     int fd = -1;
     std::vector<std::string> folders;
     std::vector<bool> watched;
+    std::vector<int> descriptors;             // of each folder's watch, -1 while unwatched
+    std::vector<std::vector<std::string>> names;  // the files named in each folder
 };
 
 }  // namespace trawlex

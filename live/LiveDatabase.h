@@ -32,6 +32,8 @@ public:
     // last try) and the book changed since the last save.
     bool due(Clock::time_point now) const;
     void changed() { unsaved = true; }
+    // When the next save is due, if the book changes by then.
+    Clock::time_point nextTry() const { return lastTry + every; }
     bool hasUnsaved() const { return unsaved; }
 
     // Saves now. Returns the reason when the file could not be written (the
