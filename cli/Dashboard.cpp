@@ -171,15 +171,17 @@ const Filter* Dashboard::chosenFilter() const {
 void Dashboard::draw(const WatchStatus& status) {
     if (!open) return;
     const auto started = std::chrono::steady_clock::now();
-    // A copy with its lists sorted, as a filter must be before it is used;
-    // the book's own sets stay as they are stored.
-    std::optional<Filter> filter;
-    if (const Filter* chosen = chosenFilter()) {
-        filter = *chosen;
-        filter->prepare();
+    if (filterChanged) {
+        prepared.reset();
+        if (const Filter* chosen = chosenFilter()) {
+            prepared = *chosen;
+            prepared->prepare();
+        }
+        tally.reset();
+        filterChanged = false;
     }
     const LiveFigures figures =
-        liveFigures(book, filter ? &*filter : nullptr, window, static_cast<std::size_t>(std::max(LINES, 10)));
+        tally.figures(book, prepared ? &*prepared : nullptr, window, static_cast<std::size_t>(std::max(LINES, 10)));
     erase();
     drawHeader(status, figures);
     if (shown == Panel::Overview) {
@@ -190,6 +192,17 @@ void Dashboard::draw(const WatchStatus& status) {
     drawFooter();
     refresh();
     drawMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    // How long this frame took, in the corner, for whoever wonders what a
+    // redraw costs on a large database.
+    char took[32];
+    std::snprintf(took, sizeof took, " %.1f ms ", drawMs);
+    if (COLS > 80) {
+        withAttribute(A_REVERSE, !colours, [&] {
+            withAttribute(COLOR_PAIR(TitlePair), colours,
+                          [&] { put(LINES - 1, COLS - static_cast<int>(std::strlen(took)), took); });
+        });
+        refresh();
+    }
 }
 
 void Dashboard::drawHeader(const WatchStatus& status, const LiveFigures& figures) {
@@ -289,9 +302,11 @@ WatchDisplay::Request Dashboard::handleKeys() {
             case 'T': window = nextWindow(window); break;
             case 'f':
                 filterIndex = book.filterSets.empty() ? 0 : (filterIndex + 1) % book.filterSets.size();
+                filterChanged = true;
                 break;
             case 'F':
                 filterIndex = book.filterSets.empty() ? 0 : (filterIndex + book.filterSets.size() - 1) % book.filterSets.size();
+                filterChanged = true;
                 break;
             case KEY_RESIZE: break;  // the next draw takes the new size
             default:

@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "cli/WatchDisplay.h"
+#include "filters/Filter.h"
 #include "live/LiveFigures.h"
 
 namespace trawlex::cli {
@@ -40,6 +42,11 @@ private:
     const Filter* chosenFilter() const;
 
     RecordBook& book;
+    LiveTally tally;
+    // The chosen set, its lists sorted as a filter needs before it is used;
+    // the book's own sets stay as they are stored.
+    std::optional<Filter> prepared;
+    bool filterChanged = true;
     Panel shown = Panel::Overview;
     TimeWindow window = TimeWindow::LastHour;
     std::size_t filterIndex = 0;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "book/RecordBook.h"
 #include "core/IdStringMap.h"
@@ -65,65 +64,129 @@ TimeWindow nextWindow(TimeWindow window) {
     return TimeWindow::LastHour;
 }
 
-LiveFigures liveFigures(const RecordBook& book, const Filter* filter, TimeWindow window, std::size_t top) {
+struct LiveTally::Counts {
+    uint64_t hits = 0;
+    uint64_t bytes = 0;
+    uint64_t pages = 0;
+    std::vector<uint64_t> perFile;
+    std::unordered_map<const void*, std::pair<std::string_view, uint64_t>> perReferrer;  // by PooledText::key
+    std::unordered_map<const void*, uint64_t> perClient;
+    std::map<int32_t, uint64_t> perCode;
+};
+
+LiveTally::LiveTally() : counts(std::make_unique<Counts>()) {}
+LiveTally::~LiveTally() = default;
+
+void LiveTally::reset() { fresh = true; }
+
+namespace {
+
+template <class Map, class Key>
+void countIn(Map& map, const Key& key, int64_t sign) {
+    if (sign > 0) {
+        ++map[key];
+        return;
+    }
+    const auto at = map.find(key);
+    if (at != map.end() && --at->second == 0) {
+        map.erase(at);
+    }
+}
+
+}  // namespace
+
+void LiveTally::count(const Record& record, int64_t sign) {
+    Counts& c = *counts;
+    const auto step = static_cast<uint64_t>(sign);  // +1 or, wrapping, -1
+    c.hits += step;
+    c.bytes += step * static_cast<uint64_t>(std::max(0, record.bytes));
+    c.pages += record.isPage ? step : 0;
+    if (record.fileId != Record::NoId) {
+        if (record.fileId >= c.perFile.size()) c.perFile.resize(std::max<std::size_t>(record.fileId + 1, fileNames.size()), 0);
+        c.perFile[record.fileId] += step;
+    }
+    // Counted by the text's identity: the text itself is looked at once a
+    // text (whether it is a referrer at all, when the list is made), not
+    // once a hit.
+    const auto [entry, added] = c.perReferrer.try_emplace(record.referrer.key(), std::string_view(), 0);
+    if (added) entry->second.first = record.referrer.view();
+    entry->second.second += step;
+    if (entry->second.second == 0) c.perReferrer.erase(entry);
+    countIn(c.perClient, record.ipAddress.key(), sign);
+    countIn(c.perCode, record.code, sign);
+}
+
+LiveFigures LiveTally::figures(const RecordBook& book, const Filter* filter, TimeWindow chosen, std::size_t top) {
     LiveFigures figures;
     const std::vector<RecordPtr>& records = book.records;
     if (records.empty()) {
+        fresh = true;
         return figures;
     }
     figures.any = true;
     figures.latest = records.back()->dateTime;
-    const std::size_t hourStart = windowStart(records, TimeWindow::LastHour, figures.latest);
-    const std::size_t from = std::min(hourStart, windowStart(records, window, figures.latest));
-
-    std::vector<uint64_t> perFile(fileNames.size() + 1, 0);
-    std::unordered_map<const void*, uint64_t> perReferrer;
-    std::unordered_map<const void*, std::string_view> referrerText;
-    std::map<int32_t, uint64_t> perCode;
-    std::unordered_set<const void*> clients;
-    const std::size_t windowFrom = windowStart(records, window, figures.latest);
-    for (std::size_t i = from; i < records.size(); ++i) {
-        const Record& record = *records[i];
-        if (filter && !filter->passes(record)) {
-            continue;
-        }
-        if (i >= hourStart) {
-            const long long ago = minutesAgo(figures.latest, record.dateTime);
-            if (ago >= 0 && ago < static_cast<long long>(LiveFigures::Minutes)) {
-                ++figures.perMinute[LiveFigures::Minutes - 1 - static_cast<std::size_t>(ago)];
-            }
-        }
-        if (i < windowFrom) {
-            continue;
-        }
-        ++figures.hits;
-        figures.bytes += static_cast<uint64_t>(std::max(0, record.bytes));
-        figures.pages += record.isPage ? 1 : 0;
-        clients.insert(record.ipAddress.key());
-        if (record.fileId < perFile.size()) {
-            ++perFile[record.fileId];
-        }
-        if (hasReferrer(record.referrer.view())) {
-            ++perReferrer[record.referrer.key()];
-            referrerText.emplace(record.referrer.key(), record.referrer.view());
-        }
-        ++perCode[record.code];
+    const std::size_t start = windowStart(records, chosen, figures.latest);
+    // What was counted must still stand where it stood, or it is counted afresh.
+    const bool standing = !fresh && filter == counted && chosen == window && to <= records.size() && start >= from &&
+                          (to == 0 || (records[to - 1].get() == lastCounted && records[from].get() == firstCounted));
+    if (!standing) {
+        *counts = Counts{};
+        from = to = start;
     }
-    figures.clients = clients.size();
+    const auto passes = [filter](const Record& record) { return !filter || filter->passes(record); };
+    for (std::size_t i = from; i < std::min(start, to); ++i) {
+        if (passes(*records[i])) count(*records[i], -1);
+    }
+    for (std::size_t i = std::max(start, to); i < records.size(); ++i) {
+        if (passes(*records[i])) count(*records[i], +1);
+    }
+    from = start;
+    to = records.size();
+    counted = filter;
+    window = chosen;
+    fresh = false;
+    firstCounted = from < to ? records[from].get() : nullptr;
+    lastCounted = records[to - 1].get();
+    if (from == to) {
+        to = from = 0;  // nothing counted: the next look starts afresh there
+        fresh = true;
+    }
 
+    // The last hour, minute by minute: a few thousand hits, counted each time.
+    const std::size_t hourStart = windowStart(records, TimeWindow::LastHour, figures.latest);
+    for (std::size_t i = hourStart; i < records.size(); ++i) {
+        const Record& record = *records[i];
+        if (!passes(record)) continue;
+        const long long ago = minutesAgo(figures.latest, record.dateTime);
+        if (ago >= 0 && ago < static_cast<long long>(LiveFigures::Minutes)) {
+            ++figures.perMinute[LiveFigures::Minutes - 1 - static_cast<std::size_t>(ago)];
+        }
+    }
+
+    const Counts& c = *counts;
+    figures.hits = c.hits;
+    figures.bytes = c.bytes;
+    figures.pages = c.pages;
+    figures.clients = c.perClient.size();
     std::vector<std::pair<StringId, uint64_t>> files;
-    for (StringId id = 0; id < perFile.size(); ++id) {
-        if (perFile[id] > 0) files.emplace_back(id, perFile[id]);
+    for (StringId id = 0; id < c.perFile.size(); ++id) {
+        if (c.perFile[id] > 0) files.emplace_back(id, c.perFile[id]);
     }
     figures.files = mostHits(files, top, [](StringId id) { return fileNames.lookup(id); });
     std::vector<std::pair<std::string_view, uint64_t>> referrers;
-    for (const auto& [key, hits] : perReferrer) {
-        referrers.emplace_back(referrerText[key], hits);
+    referrers.reserve(c.perReferrer.size());
+    for (const auto& [key, entry] : c.perReferrer) {
+        if (hasReferrer(entry.first)) referrers.emplace_back(entry.first, entry.second);
     }
     figures.referrers = mostHits(referrers, top, [](std::string_view text) { return std::string(text); });
-    std::vector<std::pair<int32_t, uint64_t>> codes(perCode.begin(), perCode.end());
+    std::vector<std::pair<int32_t, uint64_t>> codes(c.perCode.begin(), c.perCode.end());
     figures.codes = mostHits(codes, top, [](int32_t code) { return std::to_string(code); });
     return figures;
+}
+
+LiveFigures liveFigures(const RecordBook& book, const Filter* filter, TimeWindow window, std::size_t top) {
+    LiveTally tally;
+    return tally.figures(book, filter, window, top);
 }
 
 }  // namespace trawlex

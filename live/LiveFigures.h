@@ -4,12 +4,13 @@
 // "now" (the time of the latest hit), so a server in another time zone, or a
 // log read from its start, shows its own last hour.
 //
-// One pass over the records of the window; counts by string id go in plain
-// arrays, so a redraw over a million hits stays well inside a frame.
+// Counts by string id go in plain arrays and counts by text in hash maps
+// keyed by the pooled text; LiveTally keeps them from one redraw to the next.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 namespace trawlex {
 
 class Filter;
+class Record;
 class RecordBook;
 
 enum class TimeWindow { LastHour, Today, All };
@@ -52,5 +54,35 @@ struct LiveFigures {
 // `filter`: the set that decides which hits count (null: every hit);
 // `top`: how many values each list keeps.
 LiveFigures liveFigures(const RecordBook& book, const Filter* filter, TimeWindow window, std::size_t top);
+
+// The same figures kept up from one redraw to the next: the hits that came
+// since the last are counted in and the ones the window left behind counted
+// out, so a redraw costs the new hits rather than the whole window. It counts
+// afresh after reset() (another filter or window), and by itself when the
+// hits it counted no longer stand where they stood (a hit sorted in among
+// them, records deleted).
+class LiveTally {
+public:
+    LiveTally();
+    ~LiveTally();
+    LiveTally(const LiveTally&) = delete;
+    LiveTally& operator=(const LiveTally&) = delete;
+
+    void reset();
+    LiveFigures figures(const RecordBook& book, const Filter* filter, TimeWindow window, std::size_t top);
+
+private:
+    struct Counts;
+    void count(const Record& record, int64_t sign);
+
+    std::unique_ptr<Counts> counts;
+    const Filter* counted = nullptr;
+    TimeWindow window = TimeWindow::All;
+    std::size_t from = 0;
+    std::size_t to = 0;
+    const Record* lastCounted = nullptr;
+    const Record* firstCounted = nullptr;
+    bool fresh = true;
+};
 
 }  // namespace trawlex

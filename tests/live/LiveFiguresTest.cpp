@@ -82,6 +82,44 @@ TEST_F(LiveFiguresTest, TheFilterDecidesWhatCounts) {
     EXPECT_EQ(figures.perMinute[59], 0u);
 }
 
+void expectSameFigures(const LiveFigures& kept, const LiveFigures& fresh) {
+    EXPECT_EQ(kept.hits, fresh.hits);
+    EXPECT_EQ(kept.bytes, fresh.bytes);
+    EXPECT_EQ(kept.pages, fresh.pages);
+    EXPECT_EQ(kept.clients, fresh.clients);
+    EXPECT_EQ(kept.perMinute, fresh.perMinute);
+    const auto texts = [](const std::vector<CountedValue>& values) {
+        std::vector<std::pair<std::string, uint64_t>> out;
+        for (const CountedValue& v : values) out.emplace_back(v.text, v.hits);
+        return out;
+    };
+    EXPECT_EQ(texts(kept.files), texts(fresh.files));
+    EXPECT_EQ(texts(kept.referrers), texts(fresh.referrers));
+    EXPECT_EQ(texts(kept.codes), texts(fresh.codes));
+}
+
+// Kept up over new hits, a window that slides past old ones, and a hit
+// sorted in among those already counted: always what a fresh count gives.
+TEST_F(LiveFiguresTest, TheKeptTallyMatchesAFreshCountAsHitsComeAndTheWindowSlides) {
+    for (const TimeWindow window : {TimeWindow::LastHour, TimeWindow::Today, TimeWindow::All}) {
+        SCOPED_TRACE(windowName(window));
+        RecordBook grown;
+        LiveTally tally;
+        const auto grow = [&](const std::vector<Hit>& hits) {
+            const std::size_t held = grown.records.size();
+            testing::appendHits(grown, hits);
+            grown.sortRecords(held);
+            expectSameFigures(tally.figures(grown, nullptr, window, 10), liveFigures(grown, nullptr, window, 10));
+        };
+        grow({{.when = "2024-03-01 09:00:00", .file = "/a", .referrer = "http://r.example/"},
+              {.when = "2024-03-01 09:30:00", .file = "/b", .ip = "10.0.0.2"}});
+        grow({{.when = "2024-03-01 10:15:00", .file = "/a", .code = 404}});  // 09:00 leaves the hour
+        grow({{.when = "2024-03-02 00:00:10", .file = "/c", .referrer = "http://r.example/"}});  // a new day
+        grow({{.when = "2024-03-01 23:00:00", .file = "/late", .ip = "10.0.0.9"}});  // sorted in among them
+        grow({});
+    }
+}
+
 TEST_F(LiveFiguresTest, AnEmptyBookHasNoFigures) {
     RecordBook empty;
     const LiveFigures figures = liveFigures(empty, nullptr, TimeWindow::LastHour, 10);
