@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <stdexcept>
@@ -35,6 +36,16 @@ bool LiveDatabase::lock() {
     }
     fd = file;
     return true;
+}
+
+bool LiveDatabase::keepLock() {
+    struct stat held {};
+    struct stat named {};
+    if (fd >= 0 && ::fstat(fd, &held) == 0 && ::stat(name.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino) {
+        return true;
+    }
+    return lock();
 }
 
 bool LiveDatabase::due(Clock::time_point now) const { return unsaved && now - lastTry >= every; }

@@ -27,6 +27,9 @@ public:
     // new file.
     bool lock();
     bool locked() const { return fd >= 0; }
+    // Takes the lock again when another program's save (or this one's) put
+    // a new file under the name; false when the new file's lock is held.
+    bool keepLock();
 
     // Whether a save is due: the interval passed since the last save (or the
     // last try) and the book changed since the last save.

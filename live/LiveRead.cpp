@@ -34,8 +34,12 @@ LiveRead::LiveRead(RecordBook& book, const std::vector<std::string>& logs, Follo
                    const DateTime& readStart, const DateTime& readEnd)
     : book(book), start(readStart), end(readEnd) {
     for (const std::string& path : logs) {
-        followers.push_back(std::make_unique<LogFollower>(path, startAt));
+        follow(path, startAt);
     }
+}
+
+void LiveRead::follow(const std::string& path, FollowStart startAt) {
+    followers.push_back(std::make_unique<LogFollower>(path, startAt));
     lastEvents.resize(followers.size());
 }
 
@@ -64,8 +68,9 @@ int64_t LiveRead::step() {
 int64_t LiveRead::readLines(const std::string& text) {
     const std::size_t held = book.records.size();
     LinesSource source(text);
-    // Visits are neither stored nor shown here; a save needs none.
-    const ReadLogResult result = readLogRecords(book, source, start, end);
+    // A book only saved needs no visits: they are not stored.
+    const ReadLogResult result =
+        visits ? readLog(book, source, start, end) : readLogRecords(book, source, start, end);
     sums.added += result.counts.processed;
     sums.outsideRange += result.counts.outOfRange;
     sums.notUnderstood += result.linesNotUnderstood();

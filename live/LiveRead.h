@@ -43,6 +43,13 @@ public:
              const DateTime& readStart = {}, const DateTime& readEnd = {});
     ~LiveRead();
 
+    // Follows one more log from here on.
+    void follow(const std::string& path, FollowStart startAt);
+    std::size_t logCount() const { return followers.size(); }
+    // Works out the visits of the hits each step adds, for a book that is
+    // shown (a book only saved needs none).
+    void workOutVisits(bool on) { visits = on; }
+
     // Reads what the logs gained since the last step into the book and keeps
     // it in date order. Returns the records added. A log that cannot be read
     // is looked for again at the next step; nothing here throws for it.
@@ -69,6 +76,7 @@ private:
     DateTime end;
     LiveTotals sums;
     bool moreWaiting = false;
+    bool visits = false;
     bool lineSeen = false;
     std::chrono::steady_clock::time_point lastLine{};
     std::string lines;  // one step's lines, its room kept for the next

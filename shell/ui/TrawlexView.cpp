@@ -35,6 +35,10 @@ wxBEGIN_EVENT_TABLE(CTrawlexView, wxView)
     EVT_UPDATE_UI(cmd::Options, CTrawlexView::onUpdateOptions)
     EVT_MENU(cmd::DeleteRecords, CTrawlexView::onDeleteRecords)
     EVT_UPDATE_UI(cmd::DeleteRecords, CTrawlexView::onUpdateDeleteRecords)
+    EVT_MENU(cmd::FollowLog, CTrawlexView::onFollowLog)
+    EVT_UPDATE_UI(cmd::FollowLog, CTrawlexView::onUpdateFollowLog)
+    EVT_MENU(cmd::StopFollowing, CTrawlexView::onStopFollowing)
+    EVT_UPDATE_UI(cmd::StopFollowing, CTrawlexView::onUpdateStopFollowing)
     EVT_MENU(cmd::RefreshDatabase, CTrawlexView::onRefreshDatabase)
     EVT_UPDATE_UI(cmd::RefreshDatabase, CTrawlexView::onUpdateRefreshDatabase)
     EVT_MENU(cmd::Filter, CTrawlexView::onFilter)
@@ -52,7 +56,6 @@ wxBEGIN_EVENT_TABLE(CTrawlexView, wxView)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-CTrawlexView::CTrawlexView() = default;
 
 CTrawlexDoc& CTrawlexView::doc() const { return *static_cast<CTrawlexDoc*>(GetDocument()); }
 
@@ -77,6 +80,7 @@ bool CTrawlexView::OnCreate(wxDocument* document, long flags) {
 
 bool CTrawlexView::OnClose(bool deleteWindow) {
     if (!wxView::OnClose(deleteWindow)) return false;
+    stopFollowing();
     if (list != nullptr) {
         storeColumnWidths();
         saveColumnWidths();
@@ -104,7 +108,11 @@ void CTrawlexView::OnChangeFilename() {
     }
 }
 
-void CTrawlexView::OnUpdate(wxView*, wxObject*) { initialUpdate(); }
+void CTrawlexView::OnUpdate(wxView*, wxObject*) {
+    // Another database (opened or new): the logs followed belonged to the last.
+    stopFollowing();
+    initialUpdate();
+}
 
 void CTrawlexView::initialUpdate() {
     uint32_t codes = 0;
