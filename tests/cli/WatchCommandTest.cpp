@@ -189,6 +189,38 @@ TEST(WatchKillTest, AKillAtAnyMomentLeavesTheLastSavedDatabaseWhole) {
     EXPECT_LE(records, 2500u);
 }
 
+// Killed at chosen moments of a long catch-up and started again each time:
+// every start goes on after the last hit saved, so the database ends as a
+// fresh read of the log, with no hit lost or doubled.
+TEST(WatchKillTest, KilledAndStartedAgainItEndsWithEveryHitOnce) {
+    CliSandbox sandbox;
+    const std::string log = sandbox.path("access.log");
+    const std::string db = sandbox.path("site.twx");
+    const std::vector<std::string> args{"watch", log, "--db", db, "--no-ui", "--save-every", "1", "--from-start"};
+    int written = 0;
+    // Each round the log grows first, so a start finds saved hits and more.
+    for (const auto delay : {1100ms, 30ms, 300ms, 1100ms}) {
+        {
+            std::ofstream out(log, std::ios::binary | std::ios::app);
+            for (const int end = written + 8000; written < end; ++written) out << hit(written);
+        }
+        const int pid = sandbox.start(args);
+        std::this_thread::sleep_for(delay);
+        kill(pid, SIGKILL);
+        sandbox.finish(pid);
+        if (fs::exists(db)) {
+            EXPECT_EQ(sandbox.run({"views", db}).status, 0) << "a damaged database after a kill at " << delay.count();
+        }
+    }
+    // The last start reads what the kills left unsaved, and saves it as it stops.
+    const int pid = sandbox.start(args);
+    std::this_thread::sleep_for(300ms);
+    kill(pid, SIGTERM);
+    ASSERT_EQ(sandbox.finish(pid).status, 0);
+    ASSERT_EQ(sandbox.run({"read", log, "--db", sandbox.path("fresh.twx")}).status, 0);
+    EXPECT_EQ(sandbox.read("site.twx"), sandbox.read("fresh.twx"));
+}
+
 TEST(WatchLockTest, ADatabaseFollowedByOneWatchIsRefusedToAnother) {
     CliSandbox sandbox;
     const std::string log = sandbox.path("access.log");
