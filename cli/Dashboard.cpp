@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <chrono>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <optional>
 
 #include "book/RecordBook.h"
+#include "cli/CliError.h"
 #include "cli/TextEscaping.h"
 #include "core/TextHelpers.h"
 #include "filters/Filter.h"
@@ -134,7 +136,13 @@ std::string barLine(const uint64_t* counts, std::size_t n, bool unicode) {
 Dashboard::Dashboard(RecordBook& book) : book(book) {
     std::setlocale(LC_ALL, "");
     unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    initscr();
+    // newterm, not initscr, which would end the program on a terminal it
+    // does not know.
+    screen = newterm(nullptr, stdout, stdin);
+    if (screen == nullptr) {
+        throw usageError("this terminal (TERM=" + oneLine(std::getenv("TERM") ? std::getenv("TERM") : "") +
+                         ") cannot show the dashboard; give --no-ui");
+    }
     open = true;
     cbreak();
     noecho();
@@ -157,6 +165,8 @@ Dashboard::~Dashboard() { close(); }
 void Dashboard::close() {
     if (open) {
         endwin();
+        delscreen(screen);
+        screen = nullptr;
         open = false;
     }
 }

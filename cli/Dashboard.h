@@ -13,6 +13,8 @@
 #include "filters/Filter.h"
 #include "live/LiveFigures.h"
 
+struct screen;
+
 namespace trawlex::cli {
 
 // The panels, in the order of their keys (1, 2, ...). The crawler and
@@ -50,6 +52,7 @@ private:
     Panel shown = Panel::Overview;
     TimeWindow window = TimeWindow::LastHour;
     std::size_t filterIndex = 0;
+    ::screen* screen = nullptr;  // ncurses' SCREEN
     bool open = false;
     bool colours = false;
     bool unicode = false;

@@ -234,17 +234,15 @@ void runWatch(const WatchArgs& a) {
     installStopSignals();
 
     RecordBook& book = bookForThisRun();
+    // The terminal is taken first: one it cannot draw on ends the run before
+    // any file is touched.
+    std::unique_ptr<Dashboard> dashboard = wantUi ? std::make_unique<Dashboard>(book) : nullptr;
     LiveDatabase database(a.database, std::chrono::seconds(a.saveEvery));
     openDatabase(book, database);
     const ReadRange range = readRange(TypedRange{}, lastRecordHeld(book));
     LiveRead live(book, a.logs, a.fromStart ? FollowStart::FromStart : FollowStart::AtEnd, range.start, range.end);
     Watch watch(a, book, database, live);
-    if (!wantUi) {
-        watch.run(nullptr);
-        return;
-    }
-    Dashboard dashboard(book);
-    watch.run(&dashboard);
+    watch.run(dashboard.get());
 }
 
 }  // namespace trawlex::cli

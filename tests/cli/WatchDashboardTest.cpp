@@ -34,8 +34,8 @@ protected:
         return sandbox.runProgram("tmux", args);
     }
 
-    void start(int width, int height) {
-        const std::string command = "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color TRAWLEX_CONFIG_DIR=" +
+    void start(int width, int height, const std::string& term = "xterm-256color") {
+        const std::string command = "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=" + term + " TRAWLEX_CONFIG_DIR=" +
                                     sandbox.settingsFolder() + " " + TRAWLEX_CLI + " watch " + log() + " --db " + db() +
                                     " --from-start; echo exited $? >" + sandbox.path("exit.txt") + "; sleep 30";
         ASSERT_EQ(tmux({"new-session", "-d", "-s", "dash", "-x", std::to_string(width), "-y", std::to_string(height),
@@ -48,7 +48,7 @@ protected:
     std::string screenWith(const std::string& wanted) const {
         std::string screen;
         for (int i = 0; i < 40; ++i) {
-            screen = tmux({"capture-pane", "-p", "-t", "dash"}).out;
+            screen = tmux({"capture-pane", "-p", "-J", "-t", "dash"}).out;
             if (screen.find(wanted) != std::string::npos) break;
             std::this_thread::sleep_for(50ms);
         }
@@ -119,6 +119,15 @@ TEST_F(DashboardTest, ShowsTheTrafficAsItComesAndAnswersEachKey) {
     EXPECT_EQ(sandbox.read("exit.txt"), "exited 0\n");
     const CliRun shown = sandbox.run({"show", db(), "--type", "record", "--format", "csv", "--columns", "File"});
     EXPECT_EQ(lines(shown.out).size(), 5u) << shown.out;  // the heading and the four hits
+}
+
+TEST_F(DashboardTest, ATerminalItDoesNotKnowEndsTheRunBeforeAnyFileIsWritten) {
+    start(80, 24, "no-such-terminal");
+    const std::string screen = screenWith("--no-ui");
+    EXPECT_NE(screen.find("cannot show the dashboard; give --no-ui"), std::string::npos) << screen;
+    for (int i = 0; i < 40 && !std::filesystem::exists(sandbox.path("exit.txt")); ++i) std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(sandbox.read("exit.txt"), "exited 1\n");
+    EXPECT_FALSE(std::filesystem::exists(db()));
 }
 
 }  // namespace
