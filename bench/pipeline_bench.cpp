@@ -26,6 +26,7 @@
 #include "book/RecordBook.h"
 #include "core/IdStringMap.h"
 #include "filters/FilterRules.h"
+#include "live/LiveFigures.h"
 #include "views/ViewRecord.h"
 
 namespace {
@@ -189,6 +190,66 @@ void BM_FileSummary(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(book->rows.size());
 }
 BENCHMARK(BM_FileSummary)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The figures of the watch dashboard, worked out afresh on each redraw, for
+// each time window, with the book's "General" set (the default) and with a
+// set that tests every hit (no images). The generated log spans eight days,
+// so "today" is about an eighth of it and "everything" all million hits.
+void BM_LiveFigures(benchmark::State& state) {
+    const std::unique_ptr<RecordBook> book = readBook(state);
+    if (!book) return;
+    const auto window = static_cast<TimeWindow>(state.range(0));
+    Filter noImages;
+    noImages.all = false;
+    noImages.excludeImages = true;
+    noImages.prepare();
+    const Filter* filter = state.range(1) == 0 ? &book->activeFilter() : &noImages;
+    uint64_t hits = 0;
+    for (auto _ : state) {
+        const LiveFigures figures = liveFigures(*book, filter, window, 50);
+        hits = figures.hits;
+        benchmark::DoNotOptimize(figures.files.data());
+    }
+    setCommonCounters(state, book->records.size(), 50);
+    state.counters["hits_in_window"] = static_cast<double>(hits);
+    state.SetLabel(std::string(windowName(window)) + (state.range(1) == 0 ? ", General" : ", no images"));
+}
+BENCHMARK(BM_LiveFigures)
+    ->ArgsProduct({{static_cast<int>(TimeWindow::LastHour), static_cast<int>(TimeWindow::Today),
+                    static_cast<int>(TimeWindow::All)},
+                   {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// A dashboard redraw as the watch makes it: the tally kept from the redraw
+// before, and 5,000 new hits (a second of a busy server) counted in.
+void BM_LiveTallyRedraw(benchmark::State& state) {
+    const std::unique_ptr<RecordBook> book = readBook(state);
+    if (!book) return;
+    const auto window = static_cast<TimeWindow>(state.range(0));
+    constexpr std::size_t NewPerRedraw = 5000;
+    constexpr std::size_t Redraws = 10;
+    RecordBook growing;
+    const std::size_t startAt = book->records.size() - NewPerRedraw * Redraws;
+    growing.records.assign(book->records.begin(), book->records.begin() + static_cast<std::ptrdiff_t>(startAt));
+    LiveTally tally;
+    tally.figures(growing, &book->activeFilter(), window, 50);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::size_t held = growing.records.size();
+        growing.records.insert(growing.records.end(), book->records.begin() + static_cast<std::ptrdiff_t>(held),
+                               book->records.begin() + static_cast<std::ptrdiff_t>(held + NewPerRedraw));
+        state.ResumeTiming();
+        const LiveFigures figures = tally.figures(growing, &book->activeFilter(), window, 50);
+        benchmark::DoNotOptimize(figures.files.data());
+    }
+    setCommonCounters(state, growing.records.size(), 50);
+    state.SetLabel(windowName(window));
+}
+BENCHMARK(BM_LiveTallyRedraw)
+    ->DenseRange(static_cast<int>(TimeWindow::LastHour), static_cast<int>(TimeWindow::All))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 // Details on two summary rows: the drill-down filter from them, re-filtering
 // the whole book with it and building the record view of what passes.

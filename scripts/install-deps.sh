@@ -9,6 +9,7 @@ packages=(
   zlib1g-dev
   libcairo2-dev fonts-dejavu-core libexpat1-dev
   libcli11-dev
+  libncurses-dev tmux
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
   xvfb xauth

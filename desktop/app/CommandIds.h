@@ -31,6 +31,10 @@ enum : int {
     PreviousView = idOf(32817),
     NextView = idOf(32818),
     RefreshDatabase = idOf(32822),
+    // Following growing logs: commands of this program's own, numbered after
+    // the others.
+    FollowLog = idOf(32840),
+    StopFollowing = idOf(32841),
     Details = idOf(59411),
     ToggleToolBar = idOf(59392),
     ToggleStatusBar = idOf(59393),

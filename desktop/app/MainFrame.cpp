@@ -26,6 +26,7 @@ namespace {
 
 // The view-name pane is as wide as this text.
 const char* const ViewNameWidthText = "View Namexxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx";
+const char* const FollowingWidthText = "Following 99 logs, last line 00:00:00xx";
 
 wxMenu* fileMenu() {
     auto* menu = new wxMenu;
@@ -95,6 +96,9 @@ wxMenu* logMenu() {
     auto* menu = new wxMenu;
     menu->Append(cmd::ReadLog, "Read &Log...", "Read a log file into the database");
     menu->Append(cmd::RefreshDatabase, "Refresh Database", "Refresh the stored analysis details for the database");
+    menu->AppendSeparator();
+    menu->Append(cmd::FollowLog, "Follo&w Log...", "Add the hits of a log as it grows, every few seconds");
+    menu->Append(cmd::StopFollowing, "Stop Followin&g", "Stop following the logs");
     menu->AppendSeparator();
     menu->Append(cmd::Filter, "&Filter...\tCtrl+F", "Modify Filter settings");
     menu->AppendSeparator();
@@ -169,9 +173,10 @@ void CMainFrame::buildToolBar() {
 }
 
 void CMainFrame::buildStatusBar() {
-    wxStatusBar* bar = CreateStatusBar(2);
-    const int widths[] = {-1, bar->GetTextExtent(ViewNameWidthText).x + 8};
-    bar->SetStatusWidths(2, widths);
+    // The message, the view's name, and the logs followed (empty when none).
+    wxStatusBar* bar = CreateStatusBar(3);
+    const int widths[] = {-1, bar->GetTextExtent(ViewNameWidthText).x + 8, bar->GetTextExtent(FollowingWidthText).x + 8};
+    bar->SetStatusWidths(3, widths);
     bar->SetStatusText("Ready", 0);
 }
 

@@ -38,6 +38,10 @@ wxBEGIN_EVENT_TABLE(CTrawlexView, wxView)
     EVT_UPDATE_UI(cmd::Options, CTrawlexView::onUpdateOptions)
     EVT_MENU(cmd::DeleteRecords, CTrawlexView::onDeleteRecords)
     EVT_UPDATE_UI(cmd::DeleteRecords, CTrawlexView::onUpdateDeleteRecords)
+    EVT_MENU(cmd::FollowLog, CTrawlexView::onFollowLog)
+    EVT_UPDATE_UI(cmd::FollowLog, CTrawlexView::onUpdateFollowLog)
+    EVT_MENU(cmd::StopFollowing, CTrawlexView::onStopFollowing)
+    EVT_UPDATE_UI(cmd::StopFollowing, CTrawlexView::onUpdateStopFollowing)
     EVT_MENU(cmd::RefreshDatabase, CTrawlexView::onRefreshDatabase)
     EVT_UPDATE_UI(cmd::RefreshDatabase, CTrawlexView::onUpdateRefreshDatabase)
     EVT_MENU(cmd::Filter, CTrawlexView::onFilter)
@@ -55,7 +59,6 @@ wxBEGIN_EVENT_TABLE(CTrawlexView, wxView)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-CTrawlexView::CTrawlexView() = default;
 
 CTrawlexDoc& CTrawlexView::doc() const { return *static_cast<CTrawlexDoc*>(GetDocument()); }
 
@@ -80,6 +83,7 @@ bool CTrawlexView::OnCreate(wxDocument* document, long flags) {
 
 bool CTrawlexView::OnClose(bool deleteWindow) {
     if (!wxView::OnClose(deleteWindow)) return false;
+    stopFollowing();
     if (list != nullptr) {
         storeColumnWidths();
         saveColumnWidths();
@@ -107,7 +111,11 @@ void CTrawlexView::OnChangeFilename() {
     }
 }
 
-void CTrawlexView::OnUpdate(wxView*, wxObject*) { initialUpdate(); }
+void CTrawlexView::OnUpdate(wxView*, wxObject*) {
+    // Another database (opened or new): the logs followed belonged to the last.
+    stopFollowing();
+    initialUpdate();
+}
 
 void CTrawlexView::initialUpdate() {
     uint32_t codes = 0;

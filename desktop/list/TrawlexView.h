@@ -7,11 +7,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <wx/docview.h>
 #include <wx/listctrl.h>
+#include <wx/timer.h>
 
 #include "book/RecordBook.h"
 #include "listing/ListRows.h"
@@ -22,10 +24,12 @@ namespace trawlex {
 class CMainFrame;
 class CMainList;
 class CTrawlexDoc;
+struct LogFollowing;
 
 class CTrawlexView : public wxView {
 public:
     CTrawlexView();
+    ~CTrawlexView() override;
 
     bool OnCreate(wxDocument* doc, long flags) override;
     bool OnClose(bool deleteWindow) override;
@@ -97,6 +101,18 @@ public:
     void onRefreshDatabase(wxCommandEvent& event);
     void onUpdateRefreshDatabase(wxUpdateUIEvent& event);
 
+    // TrawlexViewFollow.cpp: following growing logs.
+    void onFollowLog(wxCommandEvent& event);
+    void onUpdateFollowLog(wxUpdateUIEvent& event);
+    void onStopFollowing(wxCommandEvent& event);
+    void onUpdateStopFollowing(wxUpdateUIEvent& event);
+    void onFollowTimer(wxTimerEvent& event);
+    // Ends the following, if any, and lets the database's lock go.
+    void stopFollowing();
+    bool isFollowing() const { return following != nullptr; }
+    // How often the logs followed are read.
+    static constexpr int FollowEveryMs = 2000;
+
     // TrawlexViewFilters.cpp: filters, view management, sort order, details.
     void onFilter(wxCommandEvent& event);
     void onUpdateFilter(wxUpdateUIEvent& event);
@@ -133,9 +149,16 @@ private:
     bool selectViewName(ViewType type, std::string& name);
     void showChosenView(ViewType type, bool force);
 
+    // TrawlexViewFollow.cpp: the rows built again after hits were added,
+    // the selection and the scroll position kept.
+    void refreshInPlace();
+    void showFollowing();
+
     CMainList* list = nullptr;
     ListRows shown;
     ViewHistory viewHistory;
+    std::unique_ptr<LogFollowing> following;
+    wxTimer followTimer;
 
     wxDECLARE_DYNAMIC_CLASS(CTrawlexView);
     wxDECLARE_EVENT_TABLE();

@@ -53,6 +53,8 @@ const MenuEntry menuEntries[] = {
     {"&View", cmd::idOf(32811), "Options"},
     {"Log", cmd::idOf(32771), "Read &Log..."},
     {"Log", cmd::idOf(32822), "Refresh Database"},
+    {"Log", cmd::idOf(32840), "Follo&w Log..."},
+    {"Log", cmd::idOf(32841), "Stop Followin&g"},
     {"Log", cmd::idOf(32776), "&Filter...\tCtrl+F"},
     {"Log", cmd::idOf(32782), "Delete records\tDel"},
     {"&Help", cmd::idOf(32786), "Help Topics"},
@@ -98,10 +100,15 @@ TEST(MainWindow, ToolBarButtonsComeInTheirOrder) {
     EXPECT_EQ(ids, expected);
 }
 
-TEST(MainWindow, StatusBarHasAMessagePaneAndAViewNamePane) {
+TEST(MainWindow, StatusBarHasAMessagePaneAViewNamePaneAndAFollowingPane) {
     wxStatusBar* bar = frame().GetStatusBar();
     ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(bar->GetFieldsCount(), 2);
+    ASSERT_EQ(bar->GetFieldsCount(), 3);
+    // The third says which logs are followed (Log > Follow Log...): none yet.
+    EXPECT_EQ(statusText(2), "");
+    wxRect following;
+    ASSERT_TRUE(bar->GetFieldRect(2, following));
+    EXPECT_GE(following.width, bar->GetTextExtent("Following 2 logs, last line 12:00:00").x);
     EXPECT_EQ(statusText(0), "Ready");
     // The second pane is wide enough for about forty characters.
     wxRect pane;

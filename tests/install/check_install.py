@@ -184,6 +184,8 @@ def check_completion(prefix, database, tmp):
         (["trawlex-cli", "views", ""], {"site.twx", "old"}),
         (["trawlex-cli", "read", "access.log", "--db", ""], {"site.twx", "old"}),
         (["trawlex-cli", "read", ""], {"site.twx", "old", "access.log"}),
+        (["trawlex-cli", "watch", "access.log", "--db", ""], {"site.twx", "old"}),
+        (["trawlex-cli", "watch", "access.log", "--from"], {"--from-start"}),
     ]
     for words, expected in cases:
         offered = set(completions(prefix, words, work))

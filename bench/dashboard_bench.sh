@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The watch dashboard on a database of a million hits, in a tmux window of
+# 160 x 50: the time of each redraw (the dashboard shows it in its bottom
+# right corner) for each time window, the first one counting afresh and the
+# ones after keeping their tally. Needs tmux.
+# Usage: bench/dashboard_bench.sh BUILD_DIR [LINES]
+set -euo pipefail
+build=$(cd "$1" && pwd)
+lines=${2:-1000000}
+work=$(mktemp -d)
+socket=trawlex-bench-$$
+trap 'tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+export TRAWLEX_CONFIG_DIR=$work/config
+"$build/bench/generate_log" --lines "$lines" --out "$work/access.log"
+"$build/trawlex-cli" read "$work/access.log" --db "$work/site.twx" 2>/dev/null
+tmux -L "$socket" new-session -d -s dash -x 160 -y 50 \
+  "env LANG=C.UTF-8 TRAWLEX_CONFIG_DIR=$TRAWLEX_CONFIG_DIR $build/trawlex-cli watch $work/access.log --db $work/site.twx"
+took() { tmux -L "$socket" capture-pane -p -t dash | tail -1 | grep -o '[0-9.]* ms' || echo "?"; }
+sleep 5  # the load of the database, then the first frames
+for window in "last hour" "today" "everything"; do
+  first=$(took)
+  sleep 2.2
+  echo "window $window: $(took) a redraw ($first when shown first, counted afresh)"
+  tmux -L "$socket" send-keys -t dash t
+  sleep 0.3
+done
+tmux -L "$socket" send-keys -t dash q
+sleep 1
