@@ -13,8 +13,10 @@
 #include "cli/CommandLine.h"
 #include "cli/DateRange.h"
 #include "cli/ProgressBar.h"
+#include "cli/WarehouseConnection.h"
 #include "core/TextHelpers.h"
 #include "shell/Options.h"
+#include "warehouse/ReadIntoTable.h"
 
 namespace trawlex::cli {
 
@@ -48,6 +50,60 @@ std::optional<DateTime> lastRecordHeld(const RecordBook& book) {
 }
 
 
+// The name a log has in the table: its absolute path, the same from any
+// working folder, so a re-read is recognised.
+std::string sourceName(const std::string& log) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(log, error);
+    return error ? log : absolute.lexically_normal().string();
+}
+
+void readIntoWarehouse(const ReadArgs& a) {
+    const warehouse::WarehouseAddress address = warehouseAddress(a.into);
+    if (a.append) throw usageError("--append is for a database file: a read --into always adds what is not yet held");
+    for (const std::string& log : a.logs) {
+        if (log == "-") {
+            throw usageError("standard input cannot be read --into a table: a re-read of it could not be recognised");
+        }
+    }
+    const TypedRange typed =
+        parseTypedRange(givenValue(a.fromOption, a.from), givenValue(a.toOption, a.to), options().dateFormat);
+    const ReadRange range = readRange(typed, std::nullopt);
+    checkLogsReadable(a.logs);
+    const auto transport = connectWarehouse(address);
+    warehouse::HitTable table(*transport, address);
+    try {
+        table.prepare();
+    } catch (const warehouse::WarehouseError& error) {
+        throw inputError(error.what());
+    }
+    uint64_t added = 0;
+    uint64_t held = 0;
+    uint64_t outside = 0;
+    uint64_t notUnderstood = 0;
+    for (const std::string& log : a.logs) {
+        const std::unique_ptr<LogSource> source = openLogSource(log);
+        if (!source) throw fileError(log, "cannot open file");
+        try {
+            const warehouse::IntoTableCounts counts =
+                warehouse::readIntoTable(table, *source, sourceName(log), range.start, range.end);
+            added += counts.lines.hits;
+            held += counts.lines.skipped;
+            outside += counts.lines.outsideRange;
+            notUnderstood += counts.lines.notUnderstood;
+        } catch (const warehouse::WarehouseError& error) {
+            throw inputError(std::string(error.what()) + " (run the same command again to go on: the lines held are not read twice)");
+        } catch (const std::runtime_error& error) {
+            throw fileError(log, error.what());
+        }
+    }
+    printStatus("Read " + counted(a.logs.size(), "log", "logs") + " into " + address.qualifiedTable() + ": " +
+                counted(added, "record", "records") + " added, " + counted(held, "line", "lines") +
+                " already held, " + counted(outside, "line", "lines") + " outside the date range" +
+                (notUnderstood > 0 ? ", " + counted(notUnderstood, "line", "lines") + " not understood" : std::string()) +
+                ".");
+}
+
 }  // namespace
 
 CLI::App* addReadCommand(CLI::App& app, ReadArgs& a) {
@@ -55,9 +111,12 @@ CLI::App* addReadCommand(CLI::App& app, ReadArgs& a) {
     read->add_option("logs", a.logs, "Access logs, plain or .gz; '-' reads standard input")
         ->required()
         ->type_name("LOG");
-    read->add_option("--db", a.database, "Database file to create or overwrite (or append to)")
-        ->required()
-        ->type_name("FILE.twx");
+    a.databaseOption = read->add_option("--db", a.database, "Database file to create or overwrite (or append to)")
+                           ->type_name("FILE.twx");
+    a.intoOption = read->add_option("--into", a.into,
+                                    "A ClickHouse table to add the hits to, in place of --db (lines already held are skipped)")
+                       ->type_name("clickhouse://HOST:PORT/DATABASE.TABLE")
+                       ->excludes(a.databaseOption);
     read->add_flag("--append", a.append,
                    "Add to the database in the file; without --from, read only hits after its last record");
     a.fromOption = read->add_option("--from", a.from, "Read hits from this day on (in the date order of --date-format)")
@@ -71,12 +130,18 @@ CLI::App* addReadCommand(CLI::App& app, ReadArgs& a) {
         "Examples:\n"
         "  trawlex-cli read access.log access.log.1.gz --db site.twx\n"
         "  trawlex-cli read --append access.log --db site.twx\n"
-        "  zcat old/*.gz | trawlex-cli read - --db old.twx --from 01/03/04 --to 31/03/04");
+        "  zcat old/*.gz | trawlex-cli read - --db old.twx --from 01/03/04 --to 31/03/04\n"
+        "  TRAWLEX_CLICKHOUSE_PASSWORD=... trawlex-cli read access.log --into clickhouse://127.0.0.1:8123/web.hits");
     return read;
 }
 
 void runRead(const ReadArgs& a) {
     applySettingsOverrides(a.settings);
+    if (!a.into.empty()) {
+        readIntoWarehouse(a);
+        return;
+    }
+    if (a.database.empty()) throw usageError("read needs --db FILE.twx or --into clickhouse://HOST:PORT/DATABASE.TABLE");
     const TypedRange typed =
         parseTypedRange(givenValue(a.fromOption, a.from), givenValue(a.toOption, a.to), options().dateFormat);
     checkLogsReadable(a.logs);

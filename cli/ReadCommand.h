@@ -18,12 +18,15 @@ namespace trawlex::cli {
 struct ReadArgs {
     std::vector<std::string> logs;
     std::string database;
+    std::string into;  // clickhouse://HOST:PORT/DATABASE.TABLE in place of --db
     bool append = false;
     std::string from;
     std::string to;
     SettingsOverrides settings;
 
     CLI::Option* fromOption = nullptr;
+    CLI::Option* databaseOption = nullptr;
+    CLI::Option* intoOption = nullptr;
     CLI::Option* toOption = nullptr;
 };
 

@@ -13,6 +13,7 @@
 #include "cli/CliError.h"
 #include "cli/ChartCommand.h"
 #include "cli/CliMessages.h"
+#include "cli/ExportCommand.h"
 #include "cli/FilterCommand.h"
 #include "cli/ReadCommand.h"
 #include "cli/ReportCommand.h"
@@ -45,7 +46,7 @@ const char* const Footer =
 // program keeps to one line and names the command whose help explains it.
 int usageFailure(const CLI::App& app, const CLI::ParseError& error) {
     if (app.get_subcommands().empty() && dynamic_cast<const CLI::RequiredError*>(&error)) {
-        printError("a command is required: read, show, views, view, filter, report or chart (see '" + app.get_name() +
+        printError("a command is required: read, show, views, view, filter, report, chart or export (see '" + app.get_name() +
                    " --help')");
         return ExitUsage;
     }
@@ -87,9 +88,9 @@ bool firstWordIsWrong(const CLI::App& app, int argc, char** argv) {
     const std::string help = "see '" + app.get_name() + " --help'";
     if (first.rfind('-', 0) == 0) {
         printError("unknown option '" + first +
-                   "' (options follow the command: read, show, views, view, filter, report or chart; " + help + ")");
+                   "' (options follow the command: read, show, views, view, filter, report, chart or export; " + help + ")");
     } else {
-        printError("unknown command '" + first + "' (commands: read, show, views, view, filter, report, chart; " + help + ")");
+        printError("unknown command '" + first + "' (commands: read, show, views, view, filter, report, chart, export; " + help + ")");
     }
     return true;
 }
@@ -139,6 +140,7 @@ int main(int argc, char** argv) {
     FilterArgs filterArgs;
     ReportArgs reportArgs;
     ChartArgs chartArgs;
+    ExportArgs exportArgs;
     const std::vector<Command> commands{
         {addReadCommand(app, readArgs), [&] { runRead(readArgs); }},
         {addShowCommand(app, showArgs), [&] { runShow(showArgs); }},
@@ -147,6 +149,7 @@ int main(int argc, char** argv) {
         {addFilterCommand(app, filterArgs), [&] { runFilter(filterArgs); }},
         {addReportCommand(app, reportArgs), [&] { runReport(reportArgs); }},
         {addChartCommand(app, chartArgs), [&] { runChart(chartArgs); }},
+        {addExportCommand(app, exportArgs), [&] { runExport(exportArgs); }},
     };
     app.footer(Footer);  // set after the commands, which would inherit it
 
