@@ -15,6 +15,7 @@
 #include "cli/CommandLine.h"
 #include "cli/DateRange.h"
 #include "cli/ViewChoice.h"
+#include "cli/WarehouseConnection.h"
 #include "core/TextHelpers.h"
 #include "shell/Options.h"
 #include "shell/SettingsStore.h"
@@ -194,6 +195,7 @@ CLI::App* addChartCommand(CLI::App& app, ChartArgs& a) {
         ->type_name("WxH")
         ->capture_default_str();
     addSettingsOptions(*chart, a.settings);
+    addViewsFileOption(*chart);
     chart->footer(
         "Examples:\n"
         "  trawlex-cli chart site.twx --view \"File Summary\" --first 20 -o top-files.png\n"

@@ -11,6 +11,7 @@
 #include "cli/CommandLine.h"
 #include "cli/HtmlReport.h"
 #include "cli/ViewChoice.h"
+#include "cli/WarehouseConnection.h"
 #include "core/Archive.h"
 #include "shell/Options.h"
 
@@ -75,6 +76,7 @@ CLI::App* addReportCommand(CLI::App& app, ReportArgs& a) {
         ->type_name("N")
         ->capture_default_str();
     addSettingsOptions(*report, a.settings);
+    addViewsFileOption(*report);
     report->footer(
         "Examples:\n"
         "  trawlex-cli report site.twx -o report.html\n"

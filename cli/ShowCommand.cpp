@@ -15,6 +15,7 @@
 #include "cli/OutputFormats.h"
 #include "cli/ValueLists.h"
 #include "cli/ViewChoice.h"
+#include "cli/WarehouseConnection.h"
 #include "shell/Options.h"
 #include "shell/SettingsStore.h"
 #include "views/ViewRecord.h"
@@ -123,6 +124,7 @@ CLI::App* addShowCommand(CLI::App& app, ShowArgs& a) {
                               ->type_name("0|1");
     addFilterCriteriaOptions(*show, a.criteria);
     addSettingsOptions(*show, a.settings);
+    addViewsFileOption(*show);
     show->footer(
         "Lists take commas (\"404,500\") or a repeated option; \"\\,\" is a comma inside a value.\n"
         "Filter criteria compare exactly (case counts). Dates are typed in the date order of\n"

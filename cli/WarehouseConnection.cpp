@@ -3,9 +3,14 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <CLI/CLI.hpp>
+
+#include "book/RecordBook.h"
+#include "cli/BookInput.h"
 #include "cli/CliError.h"
 #include "shell/SettingsStore.h"
 #include "warehouse/CurlTransport.h"
+#include "warehouse/WarehouseRows.h"
 
 namespace trawlex::cli {
 
@@ -25,6 +30,11 @@ std::string passwordFromFile() {
     std::getline(in, password);
     if (!password.empty() && password.back() == '\r') password.pop_back();
     return password;
+}
+
+std::string& viewsFile() {
+    static std::string path;
+    return path;
 }
 
 long timeoutSeconds() {
@@ -64,6 +74,35 @@ std::unique_ptr<warehouse::HttpTransport> connectWarehouse(const warehouse::Ware
     } catch (const warehouse::WarehouseError& error) {
         throw inputError(error.what());
     }
+}
+
+}  // namespace trawlex::cli
+
+namespace trawlex::cli {
+
+void addViewsFileOption(CLI::App& command) {
+    command.add_option("--views", viewsFile(), "With a clickhouse:// input: the database whose views and filter sets to use")
+        ->type_name("FILE.twx");
+}
+
+void attachWarehouse(RecordBook& book, const std::string& text) {
+    const warehouse::WarehouseAddress address = warehouseAddress(text);
+    if (!viewsFile().empty()) {
+        loadDatabase(book, viewsFile(), AfterLoad::ViewFollows);
+        // Only its definitions count: the hits are the table's.
+        book.records.clear();
+        book.filteredRecords.clear();
+        book.rows.clear();
+    }
+    std::shared_ptr<warehouse::HttpTransport> transport = connectWarehouse(address);
+    book.rowsElsewhere = [address, transport](RecordBook& each) {
+        try {
+            warehouse::buildWarehouseRows(each, *transport, address);
+        } catch (const warehouse::WarehouseError& error) {
+            throw inputError(error.what());
+        }
+    };
+    book.buildRows();
 }
 
 }  // namespace trawlex::cli

@@ -15,10 +15,26 @@
 #include "warehouse/HttpTransport.h"
 #include "warehouse/WarehouseAddress.h"
 
+namespace CLI {
+class App;
+}  // namespace CLI
+
+namespace trawlex {
+class RecordBook;
+}
+
 namespace trawlex::cli {
 
 // The address, or a usage error naming what is wrong with it.
 warehouse::WarehouseAddress warehouseAddress(const std::string& text);
 std::unique_ptr<warehouse::HttpTransport> connectWarehouse(const warehouse::WarehouseAddress& address);
+
+// --views FILE.twx: where the view definitions and filter sets come from when
+// the hits are in a ClickHouse table.
+void addViewsFileOption(CLI::App& command);
+// Makes the book's rows come from the table at the address: its views and
+// filter sets are those of the --views file (the defaults without one), and
+// every view chosen is computed by the server. Throws CliError.
+void attachWarehouse(RecordBook& book, const std::string& address);
 
 }  // namespace trawlex::cli
