@@ -102,7 +102,6 @@ void attachWarehouse(RecordBook& book, const std::string& text) {
             throw inputError(error.what());
         }
     };
-    book.buildRows();
 }
 
 }  // namespace trawlex::cli

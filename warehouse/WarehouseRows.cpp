@@ -25,14 +25,21 @@ constexpr const char* Bytes = "toUInt32(bytes)";
 
 // The page hits that begin a visit: per client, in time order (then file,
 // as the records are sorted), each page hit more than 1800 seconds after the
-// page hit before it. GLOBAL, so that over a Distributed table the visits are
-// worked out once, over every shard's hits.
+// page hit before it (the first one after "time 0"). The times before are the
+// times shifted by one, so no lambda captures a whole array (which the server
+// would copy for every element).
+std::string entriesPerClientSql(const std::string& table) {
+    return "SELECT client_address, arraySort(groupArray((time, file))) AS hs, "
+           "arrayMap(h -> toUInt32(tupleElement(h, 1)), hs) AS ts, "
+           "arrayFilter((h, t, p) -> t - p > 1800, hs, ts, arrayPushFront(arrayPopBack(ts), toUInt32(0))) AS entries "
+           "FROM " + table + " WHERE is_page = 1 GROUP BY client_address";
+}
+
+// GLOBAL, so that over a Distributed table the visits are worked out once,
+// over every shard's hits.
 std::string visitEntriesSql(const std::string& table) {
-    return "SELECT client_address, tupleElement(e, 1), tupleElement(e, 2) FROM (SELECT client_address, "
-           "arraySort(groupArray((time, file))) AS hs, arrayFilter((h, i) -> i = 1 OR "
-           "toUInt32(tupleElement(h, 1)) - toUInt32(tupleElement(hs[i - 1], 1)) > 1800, hs, arrayEnumerate(hs)) "
-           "AS entries FROM " +
-           table + " WHERE is_page = 1 GROUP BY client_address) ARRAY JOIN entries AS e";
+    return "SELECT client_address, tupleElement(e, 1), tupleElement(e, 2) FROM (" + entriesPerClientSql(table) +
+           ") ARRAY JOIN entries AS e";
 }
 
 std::string entryCondition(const std::string& table) {
@@ -107,11 +114,15 @@ std::string recordSql(const RecordBook& book, const std::string& table) {
 
 std::string summarySql(const RecordBook& book, const std::string& table, bool visits) {
     const std::vector<std::string> keys = groupExpressions(groupColumns(*book.currentView), visits, domainLevel);
-    std::string where = filterSql(book.activeFilter(), domainLevel);
-    if (visits) where = "(" + where + ") AND " + entryCondition(table);
+    const std::string where = filterSql(book.activeFilter(), domainLevel);
+    // A visit counts once, by its entry hit, even where a client asked for
+    // the same page twice in the second the visit began.
+    const std::string from = visits ? "(SELECT * FROM " + table + " WHERE (" + where + ") AND " +
+                                          entryCondition(table) + " LIMIT 1 BY client_address, time, file)"
+                                    : table + " WHERE " + where;
     std::string sql = "SELECT ";
     if (!keys.empty()) sql += join(keys) + ", ";
-    sql += std::string("count(), sum(") + Bytes + ") FROM " + table + " WHERE " + where;
+    sql += std::string("count(), sum(") + Bytes + ") FROM " + from;
     if (!keys.empty()) sql += " GROUP BY " + join(keys);
     return sql + " FORMAT TabSeparated";
 }
@@ -123,10 +134,8 @@ std::string totalSql(const std::string& table) {
 }
 
 std::string visitsByDaySql(const std::string& table) {
-    return "SELECT toDate(tupleElement(e, 1)) AS day, count() FROM (SELECT arraySort(groupArray((time, file))) AS hs, "
-           "arrayFilter((h, i) -> i = 1 OR toUInt32(tupleElement(h, 1)) - toUInt32(tupleElement(hs[i - 1], 1)) > "
-           "1800, hs, arrayEnumerate(hs)) AS entries FROM " +
-           table + " WHERE is_page = 1 GROUP BY client_address) ARRAY JOIN entries AS e GROUP BY day FORMAT TabSeparated";
+    return "SELECT toDate(tupleElement(e, 1)) AS day, count() FROM (" + entriesPerClientSql(table) +
+           ") ARRAY JOIN entries AS e GROUP BY day FORMAT TabSeparated";
 }
 
 // Numbers from the server: a field that is no number is an answer of
