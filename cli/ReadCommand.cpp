@@ -1,5 +1,6 @@
 #include "cli/ReadCommand.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -58,6 +59,18 @@ std::string sourceName(const std::string& log) {
     return error ? log : absolute.lexically_normal().string();
 }
 
+// Rows per INSERT: TRAWLEX_CLICKHOUSE_BATCH_ROWS, else the default.
+std::size_t batchRows() {
+    const char* text = std::getenv("TRAWLEX_CLICKHOUSE_BATCH_ROWS");
+    if (!text || !*text) return warehouse::DefaultBatchRows;
+    char* end = nullptr;
+    const unsigned long long rows = std::strtoull(text, &end, 10);
+    if (*end != '\0' || rows < 1 || rows > 10000000) {
+        throw usageError("TRAWLEX_CLICKHOUSE_BATCH_ROWS must be a number of rows from 1 to 10000000");
+    }
+    return static_cast<std::size_t>(rows);
+}
+
 void readIntoWarehouse(const ReadArgs& a) {
     const warehouse::WarehouseAddress address = warehouseAddress(a.into);
     if (a.append) throw usageError("--append is for a database file: a read --into always adds what is not yet held");
@@ -70,6 +83,7 @@ void readIntoWarehouse(const ReadArgs& a) {
         parseTypedRange(givenValue(a.fromOption, a.from), givenValue(a.toOption, a.to), options().dateFormat);
     const ReadRange range = readRange(typed, std::nullopt);
     checkLogsReadable(a.logs);
+    const std::size_t rowsPerBatch = batchRows();
     const auto transport = connectWarehouse(address);
     warehouse::HitTable table(*transport, address);
     try {
@@ -86,7 +100,7 @@ void readIntoWarehouse(const ReadArgs& a) {
         if (!source) throw fileError(log, "cannot open file");
         try {
             const warehouse::IntoTableCounts counts =
-                warehouse::readIntoTable(table, *source, sourceName(log), range.start, range.end);
+                warehouse::readIntoTable(table, *source, sourceName(log), range.start, range.end, rowsPerBatch);
             added += counts.lines.hits;
             held += counts.lines.skipped;
             outside += counts.lines.outsideRange;
