@@ -1,5 +1,6 @@
 #include "cli/ReadCommand.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "cli/ProgressBar.h"
 #include "cli/WarehouseConnection.h"
 #include "core/TextHelpers.h"
+#include "core/UsableCores.h"
 #include "shell/Options.h"
 #include "warehouse/ReadIntoTable.h"
 
@@ -91,6 +93,12 @@ void readIntoWarehouse(const ReadArgs& a) {
     } catch (const warehouse::WarehouseError& error) {
         throw inputError(error.what());
     }
+    // Batches are parsed and sent by several threads, each with its own
+    // connection: the server parses each INSERT on one core of its own.
+    warehouse::IntoTableOptions into;
+    into.batchRows = rowsPerBatch;
+    into.threads = std::clamp(usableCores(), 1u, 8u);
+    into.connect = [&address] { return connectWarehouse(address); };
     uint64_t added = 0;
     uint64_t held = 0;
     uint64_t outside = 0;
@@ -100,11 +108,11 @@ void readIntoWarehouse(const ReadArgs& a) {
         if (!source) throw fileError(log, "cannot open file");
         try {
             const warehouse::IntoTableCounts counts =
-                warehouse::readIntoTable(table, *source, sourceName(log), range.start, range.end, rowsPerBatch);
-            added += counts.lines.hits;
-            held += counts.lines.skipped;
-            outside += counts.lines.outsideRange;
-            notUnderstood += counts.lines.notUnderstood;
+                warehouse::readIntoTable(table, *source, sourceName(log), range.start, range.end, into);
+            added += counts.hits;
+            held += counts.skipped;
+            outside += counts.outsideRange;
+            notUnderstood += counts.notUnderstood;
         } catch (const warehouse::WarehouseError& error) {
             throw inputError(std::string(error.what()) + " (run the same command again to go on: the lines held are not read twice)");
         } catch (const std::runtime_error& error) {

@@ -68,8 +68,8 @@ TEST_F(ReadIntoTableTest, ABatchHoldsOneMonthAndAtMostTheRowsAsked) {
     HitTable table(transport, address);
     TextSource source(Log);
     const IntoTableCounts counts = readIntoTable(table, source, "/logs/a.log", DateTime{}, DateTime{}, 3);
-    EXPECT_EQ(counts.lines.hits, 6u);
-    EXPECT_EQ(counts.lines.notUnderstood, 1u);
+    EXPECT_EQ(counts.hits, 6u);
+    EXPECT_EQ(counts.notUnderstood, 1u);
     using Rows = std::vector<std::pair<std::string, std::string>>;
     const auto batches = batchesSent(transport);
     ASSERT_EQ(batches.size(), 3u);
@@ -87,8 +87,8 @@ TEST_F(ReadIntoTableTest, LinesOfTheBatchesHeldArePassedOver) {
     HitTable table(transport, address);
     TextSource source(Log);
     const IntoTableCounts counts = readIntoTable(table, source, "/logs/a.log", DateTime{}, DateTime{}, 100);
-    EXPECT_EQ(counts.lines.skipped, 4u);
-    EXPECT_EQ(counts.lines.hits, 2u);
+    EXPECT_EQ(counts.skipped, 4u);
+    EXPECT_EQ(counts.hits, 2u);
     const auto batches = batchesSent(transport);
     ASSERT_EQ(batches.size(), 1u);
     EXPECT_EQ(batches[0].size(), 2u);
