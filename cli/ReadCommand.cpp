@@ -163,7 +163,7 @@ void runRead(const ReadArgs& a) {
         readIntoWarehouse(a);
         return;
     }
-    if (a.database.empty()) throw usageError("read needs --db FILE.twx or --into clickhouse://HOST:PORT/DATABASE.TABLE");
+    if (a.database.empty()) throw usageError("--db is required (or --into clickhouse://HOST:PORT/DATABASE.TABLE)");
     const TypedRange typed =
         parseTypedRange(givenValue(a.fromOption, a.from), givenValue(a.toOption, a.to), options().dateFormat);
     checkLogsReadable(a.logs);
