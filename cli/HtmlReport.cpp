@@ -159,8 +159,14 @@ void writeHeader(std::ostream& out, const RecordBook& book, const ReportContent&
         out << "Hits from " << first.format(DayNumber | MonthNumber | YearLong, content.dateOrder) << " to "
             << last.format(DayNumber | MonthNumber | YearLong, content.dateOrder) << " &#183; ";
     }
-    out << count(book.records.size()) << " hits in the database &#183; " << count(book.filteredRecords.size())
-        << " pass the filter set &#183; " << count(book.fileIds.size()) << " files</p>\n<p class=\"filter\">Filter set: <strong>"
+    if (book.rowsElsewhere) {
+        // The hits are in a table on a server: the book holds none to count.
+        out << "Hits held in a ClickHouse table";
+    } else {
+        out << count(book.records.size()) << " hits in the database &#183; " << count(book.filteredRecords.size())
+            << " pass the filter set &#183; " << count(book.fileIds.size()) << " files";
+    }
+    out << "</p>\n<p class=\"filter\">Filter set: <strong>"
         << htmlText(book.activeFilter().name) << "</strong></p>\n</header>\n";
 }
 
