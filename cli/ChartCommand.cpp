@@ -116,6 +116,10 @@ std::vector<RowPtr> firstRows(const RecordBook& book, const ChartArgs& a) {
 }
 
 ChartData dailyData(const RecordBook& book, const ChartArgs& a) {
+    // A row's days come from the hits behind it, which a table keeps on its server.
+    if (book.rowsElsewhere && book.currentViewType != ViewType::TotalSummary) {
+        throw inputError("--daily of summary rows is not available for a ClickHouse table (the Total Summary's rows are)");
+    }
     if (a.rows.empty()) throw usageError("--daily needs the rows to chart: --rows TEXT ... (at most four)");
     const std::vector<RowPtr> rows = rowsNamed(book, a);
     if (rows.size() > MaxSeries) {

@@ -139,6 +139,32 @@ TEST_F(WarehouseTest, FixtureLogsGiveTheSameDefaultViews) {
     }
 }
 
+TEST_F(WarehouseTest, ViewsAndFilterSetsOfADatabaseRunOnTheTable) {
+    sandbox.write("varied.log", variedLog(2000));
+    const std::string log = sandbox.path("varied.log");
+    const std::string site = sandbox.path("site.twx");
+    ASSERT_EQ(sandbox.run({"read", log, "--db", site}).status, 0);
+    ASSERT_EQ(sandbox.run({"view", "add", "Agents", "--db", site, "--type", "summary", "--columns", "User Agent,Code"}).status, 0);
+    ASSERT_EQ(sandbox.run({"filter", "add", "Errors", "--db", site, "--include-codes", "404"}).status, 0);
+    ASSERT_EQ(sandbox.run({"read", log, "--into", server.address("web.hits")}).status, 0);
+    for (const char* filter : {"General", "Errors"}) {
+        const CliRun mine = sandbox.run({"show", site, "--view", "Agents", "--filter", filter, "--format", "csv"});
+        const CliRun theirs = sandbox.run({"show", server.address("web.hits"), "--views", site, "--view", "Agents",
+                                           "--filter", filter, "--format", "csv"});
+        ASSERT_EQ(theirs.status, 0) << theirs.err;
+        EXPECT_EQ(theirs.out, mine.out) << filter;
+    }
+    // A bar chart of a view's first rows is drawn from the same rows.
+    ASSERT_EQ(sandbox.run({"chart", site, "--view", "File Summary", "--first", "5", "-o", sandbox.path("l.svg")}).status, 0);
+    ASSERT_EQ(sandbox.run({"chart", server.address("web.hits"), "--view", "File Summary", "--first", "5", "-o",
+                           sandbox.path("w.svg")}).status, 0);
+    EXPECT_EQ(sandbox.read("w.svg"), sandbox.read("l.svg"));
+    // What needs each hit's visit is refused, not answered wrongly.
+    const CliRun exits = sandbox.run({"show", server.address("web.hits"), "--type", "visits", "--columns", "Exit Page"});
+    EXPECT_EQ(exits.status, 2);
+    EXPECT_NE(exits.err.find("Exit Page is not available on a ClickHouse table"), std::string::npos) << exits.err;
+}
+
 TEST_F(WarehouseTest, AReReadAddsNothingAndAGrownLogOnlyItsNewLines) {
     const std::string first = variedLog(1500);
     sandbox.write("grow.log", first);
