@@ -70,11 +70,8 @@ void exportDatabase(const std::string& path, RowWriter& writer) {
 void exportLog(const std::string& path, RowWriter& writer) {
     const std::unique_ptr<LogSource> source = openLogSource(path);
     if (!source) throw fileError(path, "cannot be opened");
-    warehouse::LogHitHandlers handlers;
-    handlers.hit = [&](const HitRow& row) { writer.row(row); };
-    // The writer copies each row's texts as it comes, so nothing waits on a flush.
     try {
-        warehouse::readLogHits(*source, path, DateTime{}, DateTime{}, handlers);
+        warehouse::readLogHits(*source, path, DateTime{}, DateTime{}, [&](const HitRow& row) { writer.row(row); });
     } catch (const CliError&) {
         throw;
     } catch (const std::runtime_error& error) {

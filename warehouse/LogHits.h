@@ -1,7 +1,6 @@
 // Streams the hits of one log as rows, each with its line number, in a
-// bounded amount of memory: the texts of a stretch of lines are interned in
-// tables and a pool of the reader's own, dropped between stretches, so a
-// log ten times longer takes no more memory.
+// bounded amount of memory: each row's texts are views into its line, valid
+// while the row is handed on.
 #pragma once
 
 #include <cstdint>
@@ -19,22 +18,15 @@ struct LogHitCounts {
     uint64_t hits = 0;           // rows handed on
     uint64_t outsideRange = 0;
     uint64_t notUnderstood = 0;
-    uint64_t skipped = 0;        // lines the caller said to pass over
-};
-
-struct LogHitHandlers {
-    // Called for each line before it is parsed: false passes it over.
-    std::function<bool(uint64_t line)> wanted;
-    // Each hit, with its line number set in row.sourceLine.
-    std::function<void(const HitRow& row)> hit;
-    // Called when the row views from before are about to become invalid
-    // (the reader drops its tables): a caller holding rows sends them first.
-    std::function<void()> flush;
 };
 
 // Reads the whole source; `sourceName` goes into each row as its source
 // file. Throws std::runtime_error on a read error (the rows before it handed on).
 LogHitCounts readLogHits(LogSource& source, const std::string& sourceName, const DateTime& readStart,
-                         const DateTime& readEnd, const LogHitHandlers& handlers);
+                         const DateTime& readEnd, const std::function<void(const HitRow&)>& hit);
+
+// Loads what a read takes from the options (extension lists, search
+// engines, domain level), as a read into a book does.
+void loadReadingOptions();
 
 }  // namespace trawlex::warehouse

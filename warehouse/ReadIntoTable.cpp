@@ -11,13 +11,10 @@
 #include <thread>
 #include <vector>
 
-#include "ingest/ExtensionLists.h"
 #include "ingest/LineKeeper.h"
-#include "ingest/Referrer.h"
-#include "ingest/SearchEngines.h"
-#include "shell/Options.h"
 #include "warehouse/HitColumns.h"
 #include "warehouse/LineHit.h"
+#include "warehouse/LogHits.h"
 
 namespace trawlex::warehouse {
 
@@ -168,14 +165,6 @@ uint64_t cutChunks(LogSource& source, std::size_t linesPerChunk, const std::func
         take(std::move(chunk));
     }
     return lines;
-}
-
-// The options a local read takes, taken the same way, so the rows hold the
-// values a read into a book would.
-void loadReadingOptions() {
-    loadExtensionLists();
-    loadSearchEngines();
-    domainLevel = options().domainResolution;
 }
 
 IntoTableCounts countsOf(const Totals& totals, uint64_t lines) {
