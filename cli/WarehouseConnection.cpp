@@ -69,6 +69,8 @@ std::unique_ptr<warehouse::HttpTransport> connectWarehouse(const warehouse::Ware
     if (credentials.password.empty()) credentials.password = passwordFromFile();
     warehouse::TransportLimits limits;
     limits.answerSeconds = timeoutSeconds();
+    limits.caFile = fromEnvironment("TRAWLEX_CLICKHOUSE_CA_FILE");
+    if (limits.caFile.empty()) readText("ClickHouseCaFile", limits.caFile);
     try {
         return std::make_unique<warehouse::CurlTransport>(address, credentials, limits);
     } catch (const warehouse::WarehouseError& error) {

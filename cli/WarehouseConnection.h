@@ -7,6 +7,8 @@
 //     "ClickHousePasswordFile" names (the password is never kept in the settings)
 //   TRAWLEX_CLICKHOUSE_TIMEOUT, or the setting "ClickHouseTimeout": seconds a
 //     request may take (default 300)
+//   TRAWLEX_CLICKHOUSE_CA_FILE, or the setting "ClickHouseCaFile": for
+//     clickhouses://, the certificates to trust in place of the system's
 #pragma once
 
 #include <memory>

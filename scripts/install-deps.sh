@@ -16,7 +16,7 @@ packages=(
   desktop-file-utils groff-base man-db dpkg-dev binutils file
   chromium libxml2-utils
   clang libclang-rt-14-dev
-  clickhouse-server clickhouse-client
+  clickhouse-server clickhouse-client openssl
 )
 if [ "${1:-}" = "--with-bench" ]; then
   packages+=(goaccess webalizer time)

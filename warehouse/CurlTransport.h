@@ -18,6 +18,8 @@ struct Credentials {
 struct TransportLimits {
     long connectSeconds = 10;
     long answerSeconds = 300;  // a whole request, rows sent and answer read
+    // HTTPS: the certificates to trust (a PEM file) in place of the system's; empty: the system's.
+    std::string caFile;
 };
 
 class CurlTransport : public HttpTransport {
@@ -34,6 +36,7 @@ private:
     std::unique_ptr<Handle> handle;
     std::string where;  // "host:port" for messages
     std::string baseUrl;
+    std::string caFile;  // curl keeps a pointer to it
 };
 
 }  // namespace trawlex::warehouse

@@ -52,6 +52,12 @@ ClickHouseServer::~ClickHouseServer() {
 
 void ClickHouseServer::shardsWith(const std::vector<int>& tcpPorts) { shards = tcpPorts; }
 
+void ClickHouseServer::httpsWith(const std::string& certificateFile, const std::string& keyFile) {
+    certificate = certificateFile;
+    key = keyFile;
+    https = freePort();
+}
+
 void ClickHouseServer::writeConfiguration() {
     const std::string root = folder.path.string();
     std::ofstream config(folder.file("config.xml"));
@@ -65,6 +71,12 @@ void ClickHouseServer::writeConfiguration() {
            << "<default_profile>default</default_profile>\n<default_database>default</default_database>\n"
            << "<mark_cache_size>67108864</mark_cache_size>\n<uncompressed_cache_size>67108864</uncompressed_cache_size>\n"
            << "<max_concurrent_queries>20</max_concurrent_queries>\n";
+    if (https) {
+        config << "<https_port>" << https << "</https_port>\n<openSSL><server><certificateFile>" << certificate
+               << "</certificateFile><privateKeyFile>" << key
+               << "</privateKeyFile><verificationMode>none</verificationMode><loadDefaultCAFile>false</loadDefaultCAFile>"
+               << "</server></openSSL>\n";
+    }
     if (!shards.empty()) {
         config << "<remote_servers><shards>\n";
         for (const int port : shards) {

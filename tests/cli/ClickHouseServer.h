@@ -33,6 +33,9 @@ public:
     // The servers of a cluster "shards" of one shard each, for a Distributed
     // table; set before start().
     void shardsWith(const std::vector<int>& tcpPorts);
+    // Serves HTTPS too, with this certificate and key (PEM files); set before start().
+    void httpsWith(const std::string& certificate, const std::string& key);
+    int httpsPort() const { return https; }
     void start();
     // SIGKILL: the server goes as a crash or a pulled plug would take it.
     void kill();
@@ -53,6 +56,9 @@ private:
     int http = 0;
     int tcp = 0;
     int pid = 0;
+    int https = 0;
+    std::string certificate;
+    std::string key;
     std::vector<int> shards;
 };
 

@@ -265,6 +265,34 @@ TEST_F(WarehouseTest, AServerKilledDuringAReadLeavesNothingToCountTwice) {
               server.query("SELECT count() FROM web.hits"));
 }
 
+TEST(WarehouseHttps, ATableIsReadAndShownOverHttpsWithTheCertificateChecked) {
+    CLICKHOUSE_OR_SKIP();
+    ScratchFolder keys;
+    const std::string certificate = keys.file("cert.pem");
+    const std::string key = keys.file("key.pem");
+    const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 "
+                             "-addext subjectAltName=IP:127.0.0.1 -keyout " + key + " -out " + certificate +
+                             " > /dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "openssl cannot make a test certificate";
+    ClickHouseServer server;
+    server.httpsWith(certificate, key);
+    server.start();
+    server.query("CREATE DATABASE web");
+    CliSandbox sandbox;
+    const std::string address = "clickhouses://127.0.0.1:" + std::to_string(server.httpsPort()) + "/web.hits";
+    // Without the certificate trusted, the server is refused.
+    const CliRun untrusted = sandbox.run({"read", fixture("combined.log"), "--into", address});
+    EXPECT_EQ(untrusted.status, 2);
+    EXPECT_NE(untrusted.err.find("cannot reach ClickHouse"), std::string::npos) << untrusted.err;
+    setenv("TRAWLEX_CLICKHOUSE_CA_FILE", certificate.c_str(), 1);
+    const CliRun read = sandbox.run({"read", fixture("combined.log"), "--into", address});
+    const CliRun show = sandbox.run({"show", address, "--view", "File Summary", "--format", "csv"});
+    unsetenv("TRAWLEX_CLICKHOUSE_CA_FILE");
+    ASSERT_EQ(read.status, 0) << read.err;
+    ASSERT_EQ(show.status, 0) << show.err;
+    EXPECT_EQ(show.out, sandbox.run({"show", fixture("combined.log"), "--view", "File Summary", "--format", "csv"}).out);
+}
+
 TEST(WarehouseTimeout, AServerThatNeverAnswersIsReportedAfterTheTimeout) {
     // A socket that takes connections and never answers them.
     const int s = socket(AF_INET, SOCK_STREAM, 0);
