@@ -115,6 +115,8 @@ void readIntoWarehouse(const ReadArgs& a) {
             notUnderstood += counts.notUnderstood;
         } catch (const warehouse::WarehouseError& error) {
             throw inputError(std::string(error.what()) + " (run the same command again to go on: the lines held are not read twice)");
+        } catch (const CliError&) {
+            throw;
         } catch (const std::runtime_error& error) {
             throw fileError(log, error.what());
         }
