@@ -153,6 +153,10 @@ void RecordBook::filterRecords() {
 }
 
 void RecordBook::buildRows() {
+    if (rowsElsewhere) {
+        rowsElsewhere(*this);
+        return;
+    }
     switch (currentViewType) {
     case ViewType::Record:
         buildFullView();

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -104,6 +105,10 @@ public:
     void buildTotalSummary();
     // Rebuilds the rows of the current view type.
     void buildRows();
+    // When set, buildRows hands the building of the rows to it: the rows of
+    // a book whose hits are held elsewhere (a ClickHouse table,
+    // warehouse/WarehouseRows.h) are computed there.
+    std::function<void(RecordBook&)> rowsElsewhere;
     void createDefaultViews(ViewType type);
     void addEntryPagesView();
     void addTotalSummaryView();

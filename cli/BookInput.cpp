@@ -15,10 +15,12 @@
 #include "cli/CliError.h"
 #include "cli/CliMessages.h"
 #include "cli/ProgressBar.h"
+#include "cli/WarehouseConnection.h"
 #include "core/Archive.h"
 #include "core/FilePlaces.h"
 #include "core/TextHelpers.h"
 #include "ingest/LogReader.h"
+#include "warehouse/WarehouseAddress.h"
 
 namespace trawlex::cli {
 
@@ -285,6 +287,10 @@ void fillBookFromInput(RecordBook& book, const std::string& input) {
 }
 
 void fillBookFromInput(RecordBook& book, const std::string& input, AfterLoad after) {
+    if (warehouse::looksLikeWarehouse(input)) {
+        attachWarehouse(book, input);
+        return;
+    }
     if (looksLikeDatabase(input)) {
         loadDatabase(book, input, after);
         return;

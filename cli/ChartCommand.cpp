@@ -15,6 +15,7 @@
 #include "cli/CommandLine.h"
 #include "cli/DateRange.h"
 #include "cli/ViewChoice.h"
+#include "cli/WarehouseConnection.h"
 #include "core/TextHelpers.h"
 #include "settings/Options.h"
 #include "settings/SettingsStore.h"
@@ -124,6 +125,10 @@ ChartMeasure chosenMeasure(const ChartArgs& a) {
 }
 
 ChartData dailyData(const RecordBook& book, const ChartArgs& a) {
+    // A row's days come from the hits behind it, which a table keeps on its server.
+    if (book.rowsElsewhere && book.currentViewType != ViewType::TotalSummary) {
+        throw inputError("--daily of summary rows is not available for a ClickHouse table (the Total Summary's rows are)");
+    }
     if (a.rows.empty()) throw usageError("--daily needs the rows to chart: --rows TEXT ... (at most four)");
     const std::vector<RowPtr> rows = rowsNamed(book, a);
     if (rows.size() > MaxSeries) {
@@ -207,6 +212,7 @@ CLI::App* addChartCommand(CLI::App& app, ChartArgs& a) {
         ->type_name("WxH")
         ->capture_default_str();
     addSettingsOptions(*chart, a.settings);
+    addViewsFileOption(*chart);
     chart->footer(
         "Examples:\n"
         "  trawlex-cli chart site.twx --view \"File Summary\" --first 20 -o top-files.png\n"

@@ -18,6 +18,7 @@ namespace trawlex::cli {
 struct ReadArgs {
     std::vector<std::string> logs;
     std::string database;
+    std::string into;  // clickhouse://HOST:PORT/DATABASE.TABLE in place of --db
     bool append = false;
     std::string from;
     std::string to;
@@ -25,6 +26,8 @@ struct ReadArgs {
     bool noWait = false;
 
     CLI::Option* fromOption = nullptr;
+    CLI::Option* databaseOption = nullptr;
+    CLI::Option* intoOption = nullptr;
     CLI::Option* toOption = nullptr;
 };
 

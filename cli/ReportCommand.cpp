@@ -15,6 +15,7 @@
 #include "cli/ReportPanels.h"
 #include "cli/ValueLists.h"
 #include "cli/ViewChoice.h"
+#include "cli/WarehouseConnection.h"
 #include "core/Archive.h"
 #include "settings/Options.h"
 
@@ -91,6 +92,7 @@ CLI::App* addReportCommand(CLI::App& app, ReportArgs& a) {
         ->type_name("N")
         ->capture_default_str();
     addSettingsOptions(*report, a.settings);
+    addViewsFileOption(*report);
     report->footer(
         "Examples:\n"
         "  trawlex-cli report site.twx -o report.html\n"

@@ -158,9 +158,14 @@ public:
             line = "Hits from " + first.format(DayNumber | MonthNumber | YearLong, content.dateOrder) + " to " +
                    last.format(DayNumber | MonthNumber | YearLong, content.dateOrder) + " \u00b7 ";
         }
-        model.meta.push_back(line + count(book.records.size()) + " hits in the database \u00b7 " +
-                             count(book.filteredRecords.size()) + " pass the filter set \u00b7 " +
-                             count(book.fileIds.size()) + " files");
+        if (book.rowsElsewhere) {
+            // The hits are in a table on a server: the book holds none to count.
+            model.meta.push_back(line + "Hits held in a ClickHouse table");
+        } else {
+            model.meta.push_back(line + count(book.records.size()) + " hits in the database \u00b7 " +
+                                 count(book.filteredRecords.size()) + " pass the filter set \u00b7 " +
+                                 count(book.fileIds.size()) + " files");
+        }
         model.meta.push_back("Filter set: " + book.filterSets[static_cast<std::size_t>(book.currentFilter)]->name);
     }
 

@@ -17,6 +17,7 @@
 #include "cli/ViewChoice.h"
 #include "settings/Options.h"
 #include "settings/SettingsStore.h"
+#include "cli/WarehouseConnection.h"
 #include "views/ViewRecord.h"
 #include "views/ViewRules.h"
 
@@ -123,6 +124,7 @@ CLI::App* addShowCommand(CLI::App& app, ShowArgs& a) {
                               ->type_name("0|1");
     addFilterCriteriaOptions(*show, a.criteria);
     addSettingsOptions(*show, a.settings);
+    addViewsFileOption(*show);
     show->footer(
         "Lists take commas (\"404,500\") or a repeated option; \"\\,\" is a comma inside a value.\n"
         "Filter criteria compare exactly (case counts). Dates are typed in the date order of\n"

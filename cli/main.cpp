@@ -13,6 +13,7 @@
 #include "cli/CliError.h"
 #include "cli/ChartCommand.h"
 #include "cli/CliMessages.h"
+#include "cli/ExportCommand.h"
 #include "cli/FilterCommand.h"
 #include "cli/ReadCommand.h"
 #include "cli/ReportCommand.h"
@@ -46,7 +47,8 @@ const char* const Footer =
 // program keeps to one line and names the command whose help explains it.
 int usageFailure(const CLI::App& app, const CLI::ParseError& error) {
     if (app.get_subcommands().empty() && dynamic_cast<const CLI::RequiredError*>(&error)) {
-        printError("a command is required: read, show, views, view, filter, report, chart or watch (see '" + app.get_name() +
+        printError("a command is required: read, show, views, view, filter, report, chart, watch or export (see '" +
+                   app.get_name() +
                    " --help')");
         return ExitUsage;
     }
@@ -88,9 +90,9 @@ bool firstWordIsWrong(const CLI::App& app, int argc, char** argv) {
     const std::string help = "see '" + app.get_name() + " --help'";
     if (first.rfind('-', 0) == 0) {
         printError("unknown option '" + first +
-                   "' (options follow the command: read, show, views, view, filter, report, chart or watch; " + help + ")");
+                   "' (options follow the command: read, show, views, view, filter, report, chart, watch or export; " + help + ")");
     } else {
-        printError("unknown command '" + first + "' (commands: read, show, views, view, filter, report, chart, watch; " + help + ")");
+        printError("unknown command '" + first + "' (commands: read, show, views, view, filter, report, chart, watch, export; " + help + ")");
     }
     return true;
 }
@@ -141,6 +143,7 @@ int main(int argc, char** argv) {
     ReportArgs reportArgs;
     ChartArgs chartArgs;
     WatchArgs watchArgs;
+    ExportArgs exportArgs;
     const std::vector<Command> commands{
         {addReadCommand(app, readArgs), [&] { runRead(readArgs); }},
         {addShowCommand(app, showArgs), [&] { runShow(showArgs); }},
@@ -150,6 +153,7 @@ int main(int argc, char** argv) {
         {addReportCommand(app, reportArgs), [&] { runReport(reportArgs); }},
         {addChartCommand(app, chartArgs), [&] { runChart(chartArgs); }},
         {addWatchCommand(app, watchArgs), [&] { runWatch(watchArgs); }},
+        {addExportCommand(app, exportArgs), [&] { runExport(exportArgs); }},
     };
     app.footer(Footer);  // set after the commands, which would inherit it
 

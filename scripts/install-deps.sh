@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   libwxgtk3.2-dev
-  zlib1g-dev
+  zlib1g-dev libcurl4-openssl-dev
   libcairo2-dev fonts-dejavu-core libexpat1-dev
   libcli11-dev
   libncurses-dev tmux
@@ -17,6 +17,7 @@ packages=(
   desktop-file-utils groff-base man-db dpkg-dev binutils file
   chromium libxml2-utils poppler-utils
   clang libclang-rt-14-dev
+  clickhouse-server clickhouse-client openssl
 )
 if [ "${1:-}" = "--with-bench" ]; then
   packages+=(goaccess webalizer time)

@@ -1,0 +1,109 @@
+#include "cli/WarehouseConnection.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include <CLI/CLI.hpp>
+
+#include "book/RecordBook.h"
+#include "cli/BookInput.h"
+#include "cli/CliError.h"
+#include "settings/SettingsStore.h"
+#include "warehouse/CurlTransport.h"
+#include "warehouse/WarehouseRows.h"
+
+namespace trawlex::cli {
+
+namespace {
+
+std::string fromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+std::string passwordFromFile() {
+    std::string path;
+    if (!readText("ClickHousePasswordFile", path) || path.empty()) return {};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw fileError(path, "cannot be read (the setting ClickHousePasswordFile names it)");
+    std::string password;
+    std::getline(in, password);
+    if (!password.empty() && password.back() == '\r') password.pop_back();
+    return password;
+}
+
+std::string& viewsFile() {
+    static std::string path;
+    return path;
+}
+
+long timeoutSeconds() {
+    const std::string text = fromEnvironment("TRAWLEX_CLICKHOUSE_TIMEOUT");
+    if (!text.empty()) {
+        char* end = nullptr;
+        const long seconds = std::strtol(text.c_str(), &end, 10);
+        if (*end != '\0' || seconds < 1 || seconds > 86400) {
+            throw usageError("TRAWLEX_CLICKHOUSE_TIMEOUT must be a number of seconds from 1 to 86400");
+        }
+        return seconds;
+    }
+    uint32_t seconds = 0;
+    if (readNumber("ClickHouseTimeout", seconds) && seconds >= 1 && seconds <= 86400) return seconds;
+    return 300;
+}
+
+}  // namespace
+
+warehouse::WarehouseAddress warehouseAddress(const std::string& text) {
+    std::string problem;
+    const auto address = warehouse::parseWarehouseAddress(text, problem);
+    if (!address) throw usageError("wrong ClickHouse address: " + problem);
+    return *address;
+}
+
+std::unique_ptr<warehouse::HttpTransport> connectWarehouse(const warehouse::WarehouseAddress& address) {
+    warehouse::Credentials credentials;
+    credentials.user = fromEnvironment("TRAWLEX_CLICKHOUSE_USER");
+    if (credentials.user.empty()) readText("ClickHouseUser", credentials.user);
+    credentials.password = fromEnvironment("TRAWLEX_CLICKHOUSE_PASSWORD");
+    if (credentials.password.empty()) credentials.password = passwordFromFile();
+    warehouse::TransportLimits limits;
+    limits.answerSeconds = timeoutSeconds();
+    limits.caFile = fromEnvironment("TRAWLEX_CLICKHOUSE_CA_FILE");
+    if (limits.caFile.empty()) readText("ClickHouseCaFile", limits.caFile);
+    try {
+        return std::make_unique<warehouse::CurlTransport>(address, credentials, limits);
+    } catch (const warehouse::WarehouseError& error) {
+        throw inputError(error.what());
+    }
+}
+
+}  // namespace trawlex::cli
+
+namespace trawlex::cli {
+
+void addViewsFileOption(CLI::App& command) {
+    command.add_option("--views", viewsFile(), "With a clickhouse:// input: the database whose views and filter sets to use")
+        ->type_name("FILE.twx");
+}
+
+void attachWarehouse(RecordBook& book, const std::string& text) {
+    const warehouse::WarehouseAddress address = warehouseAddress(text);
+    if (!viewsFile().empty()) {
+        loadDatabase(book, viewsFile(), AfterLoad::ViewFollows);
+        // Only its definitions count: the hits are the table's.
+        book.records.clear();
+        book.filteredRecords.clear();
+        book.rows.clear();
+    }
+    std::shared_ptr<warehouse::HttpTransport> transport = connectWarehouse(address);
+    book.rowsElsewhere = [address, transport](RecordBook& each) {
+        try {
+            warehouse::buildWarehouseRows(each, *transport, address);
+        } catch (const warehouse::WarehouseError& error) {
+            throw inputError(error.what());
+        }
+    };
+}
+
+}  // namespace trawlex::cli

@@ -1,0 +1,42 @@
+// The ClickHouse server a command names with clickhouse://: the address
+// checked, the user and password taken from the environment or the settings
+// (never from the command line), the transport made.
+//
+//   TRAWLEX_CLICKHOUSE_USER, or the setting "ClickHouseUser"
+//   TRAWLEX_CLICKHOUSE_PASSWORD, or the first line of the file the setting
+//     "ClickHousePasswordFile" names (the password is never kept in the settings)
+//   TRAWLEX_CLICKHOUSE_TIMEOUT, or the setting "ClickHouseTimeout": seconds a
+//     request may take (default 300)
+//   TRAWLEX_CLICKHOUSE_CA_FILE, or the setting "ClickHouseCaFile": for
+//     clickhouses://, the certificates to trust in place of the system's
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "warehouse/HttpTransport.h"
+#include "warehouse/WarehouseAddress.h"
+
+namespace CLI {
+class App;
+}  // namespace CLI
+
+namespace trawlex {
+class RecordBook;
+}
+
+namespace trawlex::cli {
+
+// The address, or a usage error naming what is wrong with it.
+warehouse::WarehouseAddress warehouseAddress(const std::string& text);
+std::unique_ptr<warehouse::HttpTransport> connectWarehouse(const warehouse::WarehouseAddress& address);
+
+// --views FILE.twx: where the view definitions and filter sets come from when
+// the hits are in a ClickHouse table.
+void addViewsFileOption(CLI::App& command);
+// Makes the book's rows come from the table at the address: its views and
+// filter sets are those of the --views file (the defaults without one), and
+// every view chosen is computed by the server. Throws CliError.
+void attachWarehouse(RecordBook& book, const std::string& address);
+
+}  // namespace trawlex::cli

@@ -1,0 +1,71 @@
+#include "warehouse/LogHits.h"
+
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "ingest/ExtensionLists.h"
+#include "ingest/LineKeeper.h"
+#include "ingest/Referrer.h"
+#include "ingest/SearchEngines.h"
+#include "settings/Options.h"
+#include "warehouse/LineHit.h"
+
+namespace trawlex::warehouse {
+
+void loadReadingOptions() {
+    loadExtensionLists();
+    loadSearchEngines();
+    domainLevel = options().domainResolution;
+}
+
+LogHitCounts readLogHits(LogSource& source, const std::string& sourceName, const DateTime& readStart,
+                         const DateTime& readEnd, const std::function<void(const HitRow&)>& hit) {
+    loadReadingOptions();
+    LineHitParser parser;
+    LogHitCounts counts;
+    const auto line = [&](std::string_view raw) {
+        ++counts.lines;
+        const std::string_view text = lineText(raw);
+        if (text.empty()) return;
+        HitRow row;
+        switch (parser.parse(text, readStart, readEnd, row)) {
+        case LineResult::OutsideRange:
+            ++counts.outsideRange;
+            return;
+        case LineResult::NotUnderstood:
+            ++counts.notUnderstood;
+            return;
+        case LineResult::Accepted:
+            break;
+        }
+        row.sourceFile = sourceName;
+        row.sourceLine = counts.lines;
+        ++counts.hits;
+        hit(row);
+    };
+    const auto block = std::make_unique_for_overwrite<char[]>(ReadBlockSize);
+    std::string pending;
+    for (;;) {
+        const std::size_t n = source.read(block.get(), ReadBlockSize);
+        if (n == 0) break;
+        const std::string_view bytes(block.get(), n);
+        std::size_t pos = 0;
+        while (const void* feed = std::memchr(bytes.data() + pos, '\n', bytes.size() - pos)) {
+            const auto end = static_cast<std::size_t>(static_cast<const char*>(feed) - bytes.data());
+            if (pending.empty()) {
+                line(bytes.substr(pos, end - pos));
+            } else {
+                pending.append(bytes.substr(pos, end - pos));
+                line(pending);
+                pending.clear();
+            }
+            pos = end + 1;
+        }
+        pending.append(bytes.substr(pos));
+    }
+    if (!pending.empty()) line(pending);  // the last line need not end with a line feed
+    return counts;
+}
+
+}  // namespace trawlex::warehouse

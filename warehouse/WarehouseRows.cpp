@@ -1,0 +1,384 @@
+#include "warehouse/WarehouseRows.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <functional>
+#include <limits>
+#include <memory>
+
+#include "book/RecordBook.h"
+#include "core/IdStringMap.h"
+#include "ingest/Referrer.h"
+#include "views/ViewRecord.h"
+#include "warehouse/FilterSql.h"
+#include "warehouse/TsvAnswer.h"
+
+namespace trawlex::warehouse {
+
+namespace {
+
+bool isMeasure(ColumnId c) { return c == ColumnId::Bytes || c == ColumnId::Hits || c == ColumnId::Order; }
+
+// A hit's own bytes count as 32 bits, as in the book's sums.
+constexpr const char* Bytes = "toUInt32(bytes)";
+
+// The page hits that begin a visit: per client, in time order (then file,
+// as the records are sorted), each page hit more than 1800 seconds after the
+// page hit before it (the first one after "time 0"). The times before are the
+// times shifted by one, so no lambda captures a whole array (which the server
+// would copy for every element).
+std::string entriesPerClientSql(const std::string& table) {
+    return "SELECT client_address, arraySort(groupArray((time, file))) AS hs, "
+           "arrayMap(h -> toUInt32(tupleElement(h, 1)), hs) AS ts, "
+           "arrayFilter((h, t, p) -> t - p > 1800, hs, ts, arrayPushFront(arrayPopBack(ts), toUInt32(0))) AS entries "
+           "FROM " + table + " WHERE is_page = 1 GROUP BY client_address";
+}
+
+// GLOBAL, so that over a Distributed table the visits are worked out once,
+// over every shard's hits.
+std::string visitEntriesSql(const std::string& table) {
+    return "SELECT client_address, tupleElement(e, 1), tupleElement(e, 2) FROM (" + entriesPerClientSql(table) +
+           ") ARRAY JOIN entries AS e";
+}
+
+std::string entryCondition(const std::string& table) {
+    return "is_page = 1 AND (client_address, time, file) GLOBAL IN (" + visitEntriesSql(table) + ")";
+}
+
+// The column of a Visits view's grouping column: an entry record's own value.
+const char* visitColumnOf(ColumnId column, int level) {
+    switch (column) {
+    case ColumnId::EntryPage:
+        return "file";
+    case ColumnId::EntryReferrer:
+        return "referrer";
+    case ColumnId::EntryReferrerDomain:
+        return domainColumn(level);
+    case ColumnId::EntryRequestType:
+        return "request_type";
+    case ColumnId::EntrySearchString:
+        return "search_string";
+    case ColumnId::IpAddress:
+    case ColumnId::Code:
+    case ColumnId::UserAgent:
+        return hitColumnOf(column, level);
+    default:
+        return nullptr;
+    }
+}
+
+std::vector<ColumnId> groupColumns(const ViewDetails& view) {
+    std::vector<ColumnId> keys;
+    for (const ColumnId c : view.columns) {
+        if (!isMeasure(c) && std::find(keys.begin(), keys.end(), c) == keys.end()) keys.push_back(c);
+    }
+    return keys;
+}
+
+[[noreturn]] void notAvailable(ColumnId column) {
+    throw WarehouseError("the column " + columnInfo(column).heading +
+                         " is not available on a ClickHouse table (of the visit columns a table answers only the entry columns of a Visits view)");
+}
+
+// The grouping expressions of a summary or visits view; a search string
+// goes with its presence, as a hit without one is not a hit with an empty one.
+std::vector<std::string> groupExpressions(const std::vector<ColumnId>& keys, bool visits, int level) {
+    std::vector<std::string> expressions;
+    for (const ColumnId c : keys) {
+        const char* column = visits ? visitColumnOf(c, level) : hitColumnOf(c, level);
+        if (!column || c == ColumnId::Date) notAvailable(c);
+        expressions.emplace_back(column);
+        if (c == ColumnId::SearchString || c == ColumnId::EntrySearchString) expressions.emplace_back("has_search_string");
+    }
+    return expressions;
+}
+
+std::string join(const std::vector<std::string>& parts) {
+    std::string out;
+    for (const std::string& part : parts) out += (out.empty() ? "" : ", ") + part;
+    return out;
+}
+
+constexpr const char* RecordColumns =
+    "time, client_address, file, referrer, code, bytes, referrer_domain, referrer_domain_partial, "
+    "referrer_domain_full, request_type, user_agent, search_string, has_search_string, is_image, is_page";
+
+std::string recordSql(const RecordBook& book, const std::string& table) {
+    for (const ColumnId c : book.currentView->columns) {
+        if (c >= ColumnId::EntryPage && c <= ColumnId::ExitPage) notAvailable(c);
+    }
+    return std::string("SELECT ") + RecordColumns + " FROM " + table + " WHERE " +
+           filterSql(book.activeFilter(), domainLevel) + " ORDER BY time, file FORMAT TabSeparated";
+}
+
+std::string summarySql(const RecordBook& book, const std::string& table, bool visits) {
+    const std::vector<std::string> keys = groupExpressions(groupColumns(*book.currentView), visits, domainLevel);
+    const std::string where = filterSql(book.activeFilter(), domainLevel);
+    // A visit counts once, by its entry hit, even where a client asked for
+    // the same page twice in the second the visit began.
+    const std::string from = visits ? "(SELECT * FROM " + table + " WHERE (" + where + ") AND " +
+                                          entryCondition(table) + " LIMIT 1 BY client_address, time, file)"
+                                    : table + " WHERE " + where;
+    std::string sql = "SELECT ";
+    if (!keys.empty()) sql += join(keys) + ", ";
+    sql += std::string("count(), sum(") + Bytes + ") FROM " + from;
+    if (!keys.empty()) sql += " GROUP BY " + join(keys);
+    return sql + " FORMAT TabSeparated";
+}
+
+std::string totalSql(const std::string& table) {
+    return std::string("SELECT toDate(time) AS day, count(), sum(") + Bytes + "), countIf(code = 200), sumIf(" +
+           Bytes + ", code = 200), countIf(is_image = 1), sumIf(" + Bytes + ", is_image = 1), countIf(is_page = 1), sumIf(" +
+           Bytes + ", is_page = 1) FROM " + table + " GROUP BY day ORDER BY day FORMAT TabSeparated";
+}
+
+std::string visitsByDaySql(const std::string& table) {
+    return "SELECT toDate(tupleElement(e, 1)) AS day, count() FROM (" + entriesPerClientSql(table) +
+           ") ARRAY JOIN entries AS e GROUP BY day FORMAT TabSeparated";
+}
+
+// Numbers from the server: a field that is no number is an answer of
+// another shape, refused rather than read as 0.
+uint64_t unsignedField(const std::string& text) {
+    uint64_t n = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        throw WarehouseError("ClickHouse answered with a value that is not a number: " + text.substr(0, 40));
+    }
+    return n;
+}
+
+int64_t signedField(const std::string& text) {
+    int64_t n = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        throw WarehouseError("ClickHouse answered with a value that is not a number: " + text.substr(0, 40));
+    }
+    return n;
+}
+
+void need(const TsvRow& row, std::size_t fields) {
+    if (row.size() != fields) throw WarehouseError("ClickHouse answered with rows of another shape");
+}
+
+// "2004-01-05" or "2004-01-05 10:00:00".
+DateTime dateTimeField(const std::string& text) {
+    DateTime time;
+    if (text.size() < 10) throw WarehouseError("ClickHouse answered with a date of another form: " + text);
+    const int year = static_cast<int>(signedField(text.substr(0, 4)));
+    const int month = static_cast<int>(signedField(text.substr(5, 2)));
+    const int day = static_cast<int>(signedField(text.substr(8, 2)));
+    if (!time.date.set(day, month, year)) throw WarehouseError("ClickHouse answered with a date out of range: " + text);
+    if (text.size() >= 19) {
+        time.time.set(static_cast<int>(signedField(text.substr(11, 2))), static_cast<int>(signedField(text.substr(14, 2))),
+                      static_cast<int>(signedField(text.substr(17, 2))));
+    }
+    return time;
+}
+
+StringId internText(IdStringMap& table, const std::string& text) { return table.intern(text); }
+
+void setDomain(Record& record, const std::string& domain) {
+    record.domainId = record.partialDomainId = record.fullDomainId = internText(domainNames, domain);
+}
+
+RecordPtr recordFromRow(const TsvRow& row) {
+    need(row, 15);
+    auto record = std::make_shared<Record>();
+    record->dateTime = dateTimeField(row[0]);
+    record->ipAddress = row[1];
+    record->fileId = internText(fileNames, row[2]);
+    record->referrer = row[3];
+    record->code = static_cast<int32_t>(signedField(row[4]));
+    record->bytes = static_cast<int32_t>(signedField(row[5]));
+    record->domainId = internText(domainNames, row[6]);
+    record->partialDomainId = internText(domainNames, row[7]);
+    record->fullDomainId = internText(domainNames, row[8]);
+    record->requestType = row[9];
+    record->userAgentId = internText(userAgents, row[10]);
+    record->searchStringId = row[12] == "1" ? internText(searchStrings, row[11]) : Record::NoId;
+    record->isImage = row[13] == "1";
+    record->isPage = row[14] == "1";
+    return record;
+}
+
+void setGroupValue(Record& record, ColumnId column, const std::string& value, const std::string* present) {
+    switch (column) {
+    case ColumnId::IpAddress:
+        record.ipAddress = value;
+        break;
+    case ColumnId::File:
+    case ColumnId::EntryPage:
+        record.fileId = internText(fileNames, value);
+        break;
+    case ColumnId::Referrer:
+    case ColumnId::EntryReferrer:
+        record.referrer = value;
+        break;
+    case ColumnId::Code:
+        record.code = static_cast<int32_t>(signedField(value));
+        break;
+    case ColumnId::ReferrerDomain:
+    case ColumnId::EntryReferrerDomain:
+        setDomain(record, value);
+        break;
+    case ColumnId::RequestType:
+    case ColumnId::EntryRequestType:
+        record.requestType = value;
+        break;
+    case ColumnId::UserAgent:
+        record.userAgentId = internText(userAgents, value);
+        break;
+    case ColumnId::SearchString:
+    case ColumnId::EntrySearchString:
+        record.searchStringId = present && *present == "1" ? internText(searchStrings, value) : Record::NoId;
+        break;
+    default:
+        break;
+    }
+}
+
+// Ranks by hits, busiest first, equal counts sharing the first position of
+// their run (1, 2, 2, 4), as a local summary is numbered.
+void numberByHits(std::vector<std::shared_ptr<SummaryViewRecord>>& rows) {
+    std::vector<unsigned> counts;
+    counts.reserve(rows.size());
+    for (const auto& row : rows) counts.push_back(row->hits());
+    std::sort(counts.begin(), counts.end(), std::greater<>());
+    for (const auto& row : rows) {
+        const auto busier = std::lower_bound(counts.begin(), counts.end(), row->hits(), std::greater<>());
+        row->setOrder(static_cast<unsigned>(busier - counts.begin()) + 1);
+    }
+}
+
+void buildSummary(RecordBook& book, const std::string& answer, bool visits) {
+    const std::vector<ColumnId> keys = groupColumns(*book.currentView);
+    std::size_t fields = 2;
+    for (const ColumnId c : keys) fields += (c == ColumnId::SearchString || c == ColumnId::EntrySearchString) ? 2 : 1;
+    std::vector<std::shared_ptr<SummaryViewRecord>> summary;
+    for (const TsvRow& row : parseTsvAnswer(answer)) {
+        need(row, fields);
+        const uint64_t hits = unsignedField(row[fields - 2]);
+        if (hits == 0) continue;  // no GROUP BY over no hits still answers one row
+        Record group;
+        std::size_t at = 0;
+        for (const ColumnId c : keys) {
+            const bool withPresence = c == ColumnId::SearchString || c == ColumnId::EntrySearchString;
+            setGroupValue(group, c, row[at], withPresence ? &row[at + 1] : nullptr);
+            at += withPresence ? 2 : 1;
+        }
+        if (visits) group.isPage = true;
+        auto summaryRow = std::make_shared<SummaryViewRecord>(group);
+        summaryRow->setHits(static_cast<unsigned>(std::min<uint64_t>(hits, std::numeric_limits<unsigned>::max())));
+        summaryRow->addBytes(unsignedField(row[fields - 1]));
+        summary.push_back(std::move(summaryRow));
+    }
+    // Groups the sort order leaves equal come out in key order, as locally.
+    std::sort(summary.begin(), summary.end(), [](const auto& a, const auto& b) { return groupLess(*a, *b); });
+    numberByHits(summary);
+    book.rows.assign(summary.begin(), summary.end());
+    book.sortRows();
+}
+
+uint32_t truncateCount(double value) {
+    if (!(value > 0)) return 0;
+    if (value >= static_cast<double>(std::numeric_limits<uint32_t>::max())) return std::numeric_limits<uint32_t>::max();
+    return static_cast<uint32_t>(value);
+}
+
+struct Category {
+    const char* description;
+    uint64_t count = 0;
+    uint64_t bytes = 0;
+    DailyTotals days;
+};
+
+void buildTotals(RecordBook& book, HttpTransport& transport, const std::string& table) {
+    std::array<Category, 5> categories{Category{"Hits"}, Category{"Files"}, Category{"Images"}, Category{"Pages"},
+                                       Category{"Visits"}};
+    Date first;
+    Date last;
+    for (const TsvRow& row : parseTsvAnswer(transport.post(totalSql(table), ""))) {
+        need(row, 9);
+        const Date day = dateTimeField(row[0]).date;
+        if (first.isNull()) first = day;
+        last = day;
+        for (std::size_t c = 0; c < 4; ++c) {
+            const uint64_t hits = unsignedField(row[1 + 2 * c]);
+            const uint64_t bytes = unsignedField(row[2 + 2 * c]);
+            categories[c].count += hits;
+            categories[c].bytes += bytes;
+            if (hits > 0) categories[c].days[day] = DayTotal{static_cast<uint32_t>(hits), bytes};
+        }
+    }
+    book.rows.clear();
+    if (first.isNull()) return;  // no hits: no rows, as for an empty database
+    for (const TsvRow& row : parseTsvAnswer(transport.post(visitsByDaySql(table), ""))) {
+        need(row, 2);
+        const uint64_t visits = unsignedField(row[1]);
+        categories[4].count += visits;
+        categories[4].days[dateTimeField(row[0]).date] = DayTotal{static_cast<uint32_t>(visits), 0};
+    }
+    const int span = last.plusDays(1).daysSince(first);
+    const int days = span > 0 ? span : 0;
+    const double months = days * static_cast<double>(1.0f / 31.0f);
+    for (Category& category : categories) {
+        auto row = std::make_shared<TotalSummaryViewRecord>();
+        row->description = category.description;
+        const auto count = static_cast<uint32_t>(std::min<uint64_t>(category.count, std::numeric_limits<uint32_t>::max()));
+        row->setHits(count);
+        const auto bytes = static_cast<double>(category.bytes);
+        row->kbytes = bytes / 1024;
+        if (days != 0) {
+            row->dailyHits = count / static_cast<uint32_t>(days);
+            row->monthlyHits = truncateCount(count / months);
+            row->dailyKBytes = bytes / days / 1024;
+            row->monthlyKBytes = bytes / months / 1024;
+        }
+        row->dailyTotals = std::move(category.days);
+        book.rows.push_back(std::move(row));
+    }
+}
+
+}  // namespace
+
+std::string warehouseRowsSql(const RecordBook& book, const WarehouseAddress& address) {
+    const std::string table = address.qualifiedTable();
+    switch (book.currentViewType) {
+    case ViewType::Record:
+        return recordSql(book, table);
+    case ViewType::Summary:
+        return summarySql(book, table, false);
+    case ViewType::Visits:
+        return summarySql(book, table, true);
+    case ViewType::TotalSummary:
+        return totalSql(table);
+    }
+    return {};
+}
+
+void buildWarehouseRows(RecordBook& book, HttpTransport& transport, const WarehouseAddress& address) {
+    const std::string table = address.qualifiedTable();
+    switch (book.currentViewType) {
+    case ViewType::Record: {
+        const std::string answer = transport.post(recordSql(book, table), "");
+        book.records.clear();
+        for (const TsvRow& row : parseTsvAnswer(answer)) book.records.push_back(recordFromRow(row));
+        book.filteredRecords = book.records;  // the server applied the filter
+        book.buildFullView();
+        return;
+    }
+    case ViewType::Summary:
+        buildSummary(book, transport.post(summarySql(book, table, false), ""), false);
+        return;
+    case ViewType::Visits:
+        buildSummary(book, transport.post(summarySql(book, table, true), ""), true);
+        return;
+    case ViewType::TotalSummary:
+        buildTotals(book, transport, table);
+        return;
+    }
+}
+
+}  // namespace trawlex::warehouse
