@@ -20,10 +20,14 @@ Measure measureOf(ColumnId column) {
         case ColumnId::Hits:
         case ColumnId::Order:
         case ColumnId::MonthlyAvHits:
-        case ColumnId::DailyAvHits: return Measure::Whole;
+        case ColumnId::DailyAvHits:
+        case ColumnId::Visits:
+        case ColumnId::Visitors: return Measure::Whole;
         case ColumnId::MonthlyAvKBytes:
         case ColumnId::DailyAvKBytes:
-        case ColumnId::TotalKBytes: return Measure::Real;
+        case ColumnId::TotalKBytes:
+        case ColumnId::HitsPercent:
+        case ColumnId::BytesPercent: return Measure::Real;
         default: return Measure::None;
     }
 }

@@ -3,6 +3,7 @@
 // markup. The page is also loaded in a real browser (headless Chromium).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
@@ -178,6 +179,19 @@ TEST_F(ReportCommand, NoLogTextBecomesMarkupInTheBrowser) {
     EXPECT_NE(loaded.dom.find("javascript:document.title=4"), std::string::npos);
 }
 
+// A cell of the page against the same cell in TSV, which gives figures
+// unrounded: "3.418" kilobytes is "3" in the list, a share of "42.857" is
+// "42.9". Texts compare exactly.
+bool sameCell(const std::string& shown, const std::string& tsv) {
+    const auto number = [](const std::string& t) {
+        return !t.empty() && t.find_first_not_of("0123456789.") == std::string::npos;
+    };
+    if (shown == tsv || !number(shown) || !number(tsv)) return shown == tsv;
+    const std::size_t point = shown.find('.');
+    const int decimals = point == std::string::npos ? 0 : static_cast<int>(shown.size() - point - 1);
+    return std::fabs(std::stod(shown) - std::stod(tsv)) <= 0.5 * std::pow(10.0, -decimals) + 1e-9;
+}
+
 // What a command prints; the test's own paths hold no quote.
 std::string commandOutput(const std::string& command) {
     std::string out;
@@ -246,8 +260,8 @@ TEST_F(ReportCommand, EveryPanelHoldsTheRowsItsShowCommandPrints) {
         for (std::size_t r = 0; r < table.size(); ++r) {
             ASSERT_EQ(table[r].size(), expected[r].size()) << heading << " row " << r;
             for (std::size_t c = 0; c < table[r].size(); ++c) {
-                EXPECT_EQ(comparable(table[r][c]), comparable(expected[r][c]))
-                    << heading << " row " << r << " column " << c;
+                EXPECT_TRUE(sameCell(comparable(table[r][c]), comparable(expected[r][c])))
+                    << heading << " row " << r << " column " << c << ": " << table[r][c] << " against " << expected[r][c];
             }
         }
         ++checked;
