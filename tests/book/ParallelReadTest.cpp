@@ -232,5 +232,22 @@ TEST_F(ParallelReadTest, ALineOfExactlyTheLongestLengthAcrossTwoReadsIsKept) {
     EXPECT_EQ(many.bytes, one.bytes);
 }
 
+// Empty lines are counted, not held, by the threaded read: the number of the
+// line a message names after many of them is the one-thread read's.
+TEST_F(ParallelReadTest, EmptyLinesKeepTheLineNumbersOfAOneThreadRead) {
+    std::string log = fixtureLog(300) + "\n" + std::string(3 << 20, '\n') + "garbage\n" + std::string(1000, '\n');
+    log.append((std::size_t{64} << 20) + 1, 'x');
+    TricklingSource plain(log, 1 << 20);
+    const Outcome one = readWith(1, plain, {}, {});
+    // 308 lines of the fixture, 3 Mi empty ones, the garbage, 1,000 more: the long one is next.
+    ASSERT_EQ(one.result.error.rfind("Line " + std::to_string(308 + (3 << 20) + 1 + 1000 + 1) + " is longer", 0), 0u)
+        << one.result.error;
+    TricklingSource chunked(log, 1 << 20);
+    const Outcome many = readWith(4, chunked, {}, {});
+    EXPECT_EQ(many.result.error, one.result.error);
+    EXPECT_EQ(many.result.counts.lines, one.result.counts.lines);
+    EXPECT_EQ(many.bytes, one.bytes);
+}
+
 }  // namespace
 }  // namespace trawlex
