@@ -50,7 +50,7 @@ std::string htmlText(std::string_view raw) {
                 if (code == 0xFFFE || code == 0xFFFF) {
                     out += "\xEF\xBF\xBD";  // noncharacters, which an XML reader of the page refuses
                 } else if (isBidiControl(code)) {
-                    char visible[16];
+                    char visible[24];
                     std::snprintf(visible, sizeof visible, "&lt;U+%04X&gt;", static_cast<unsigned>(code));
                     out += visible;
                 } else {

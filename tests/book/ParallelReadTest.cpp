@@ -13,6 +13,7 @@
 #include "book/RecordBook.h"
 #include "core/Archive.h"
 #include "core/IdStringMap.h"
+#include "ingest/LineKeeper.h"
 #include "ingest/SearchEngines.h"
 
 namespace trawlex {
@@ -209,6 +210,42 @@ TEST_F(ParallelReadTest, OverlongLineGivesTheSameMessage) {
     TricklingSource chunked(log, 1 << 20);
     const Outcome many = readWith(4, chunked, {}, {});
     EXPECT_EQ(many.result.error, one.result.error);
+    EXPECT_EQ(many.bytes, one.bytes);
+}
+
+// A line of exactly the longest length allowed, handed on across two reads,
+// is read (as a line that is no hit) by both loops alike, and the hit after
+// it too; one byte more is refused (OverlongLineGivesTheSameMessage).
+TEST_F(ParallelReadTest, ALineOfExactlyTheLongestLengthAcrossTwoReadsIsKept) {
+    std::string log = fixtureLog(200) + "\n";
+    log.append(MaxLineLength, 'x');
+    log += "\n10.9.9.9 - - [05/Jan/2004:23:59:59 +0000] \"GET /after.html HTTP/1.1\" 200 5\n";
+    const std::size_t step = (MaxLineLength / 3) * 2;  // the long line ends in the second read
+    TricklingSource plain(log, step);
+    const Outcome one = readWith(1, plain, {}, {});
+    EXPECT_EQ(one.result.error, "");
+    EXPECT_EQ(one.result.counts.processed, 202);
+    TricklingSource chunked(log, step);
+    const Outcome many = readWith(4, chunked, {}, {});
+    EXPECT_EQ(many.result.error, "");
+    EXPECT_EQ(many.result.counts.processed, 202);
+    EXPECT_EQ(many.bytes, one.bytes);
+}
+
+// Empty lines are counted, not held, by the threaded read: the number of the
+// line a message names after many of them is the one-thread read's.
+TEST_F(ParallelReadTest, EmptyLinesKeepTheLineNumbersOfAOneThreadRead) {
+    std::string log = fixtureLog(300) + "\n" + std::string(3 << 20, '\n') + "garbage\n" + std::string(1000, '\n');
+    log.append((std::size_t{64} << 20) + 1, 'x');
+    TricklingSource plain(log, 1 << 20);
+    const Outcome one = readWith(1, plain, {}, {});
+    // 308 lines of the fixture, 3 Mi empty ones, the garbage, 1,000 more: the long one is next.
+    ASSERT_EQ(one.result.error.rfind("Line " + std::to_string(308 + (3 << 20) + 1 + 1000 + 1) + " is longer", 0), 0u)
+        << one.result.error;
+    TricklingSource chunked(log, 1 << 20);
+    const Outcome many = readWith(4, chunked, {}, {});
+    EXPECT_EQ(many.result.error, one.result.error);
+    EXPECT_EQ(many.result.counts.lines, one.result.counts.lines);
     EXPECT_EQ(many.bytes, one.bytes);
 }
 

@@ -122,14 +122,20 @@ TEST_F(SharedDatabase, ADatabaseReplacedDuringAnAppendIsNotOverwritten) {
     const std::string theirs = sandbox.read("other.twx");
 
     const int append = sandbox.start({"read", "--append", sandbox.path("big.log"), "--db", db});
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Once the append holds the database, it has loaded it or is about to.
+    bool held = false;
+    for (int polls = 0; polls < 20000 && !held; ++polls) {
+        const int fd = open(db.c_str(), O_RDONLY | O_CLOEXEC);
+        held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+        close(fd);
+        if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(held) << "the append never held the database";
     fs::rename(other, db);  // a program that takes no lock
     const CliRun run = sandbox.finish(append);
     EXPECT_EQ(sandbox.read("site.twx"), theirs) << "the append overwrote the file put in place meanwhile";
-    if (run.status != 0) {
-        EXPECT_EQ(run.status, 2);
-        EXPECT_NE(run.err.find("changed by another program"), std::string::npos) << run.err;
-    }
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("changed by another program"), std::string::npos) << run.err;
 }
 
 TEST_F(SharedDatabase, SavingThroughALinkKeepsTheLinkAndChangesItsTarget) {

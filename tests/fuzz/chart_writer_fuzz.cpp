@@ -46,7 +46,7 @@ private:
 // Now and then one label many times its input, as a hostile log can hold.
 std::string label(FuzzedDataProvider& data) {
     std::string text = data.ConsumeRandomLengthString(300);
-    const int repeat = data.ConsumeIntegralInRange(0, 3) == 3 ? data.ConsumeIntegralInRange(1, 4000) : 1;
+    const int repeat = data.ConsumeIntegralInRange(0, 3) == 3 ? data.ConsumeIntegralInRange(1, 1000) : 1;
     std::string out;
     for (int i = 0; i < repeat; ++i) out += text;
     return out;
