@@ -15,6 +15,7 @@ namespace {
 constexpr int ChartWidth = 860;
 constexpr int MaxDailyBars = 366;
 constexpr std::size_t MaxTimeBars = 400;
+constexpr std::size_t MaxTimeLabels = 24;
 
 int monthIndex(Date day) { return (day.year() - Date::YearBase) * 12 + day.month() - 1; }
 
@@ -238,6 +239,11 @@ private:
         const std::vector<RowPtr> all(book.rows.begin(), book.rows.begin() + static_cast<std::ptrdiff_t>(bars));
         ChartData data = titled(rowsChart(all, *book.currentView, false), title);
         data.vertical = true;
+        // Upright bars side by side leave room for a label every so often.
+        const std::size_t every = (bars + MaxTimeLabels - 1) / MaxTimeLabels;
+        for (std::size_t i = 0; every > 1 && i < data.groups.size(); ++i) {
+            if (i % every != 0) data.groups[i].label.clear();
+        }
         return {std::move(data), std::clamp(static_cast<int>(bars) * 6 + 160, ChartWidth, 1700), 300};
     }
 

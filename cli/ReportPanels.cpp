@@ -37,7 +37,7 @@ std::vector<ReportPanel> makePanels() {
         panel("weekdays", "Weekdays", {"--view", "Weekdays"}, PanelForm::OverTime),
         panel("pages", "Pages", {"--type", "summary", "--columns", "File", "--pages-only"}),
         panel("files", "Files by bytes", {"--type", "summary", "--columns", "File,Bytes", "--sort", "Bytes"}),
-        panel("codes", "Status codes", {"--type", "summary", "--columns", "Code", "--sort", "Code"},
+        panel("codes", "Status codes", {"--type", "summary", "--columns", "Code"},
               PanelForm::CodeClass),
         withMeaningless(panel("not-found", "Not found (404)",
                               {"--type", "summary", "--columns", "File,Referrer", "--include-codes", "404"}),
