@@ -54,6 +54,7 @@ std::vector<ReportPanel> makePanels() {
         panel("entry", "Entry pages", {"--type", "visits", "--columns", "Entry Page", "--sort", "Hits"}),
         panel("exit", "Exit pages", {"--type", "visits", "--columns", "Exit Page", "--sort", "Hits"}),
         panel("methods", "Request types", {"--type", "summary", "--columns", "Request Type"}),
+        panel("clients", "Client addresses", {"--type", "summary", "--columns", "IP Address"}),
         panel("browsers", "Browsers", {"--view", "Browsers"}),
         panel("systems", "Operating Systems", {"--view", "Operating Systems"}),
         panel("devices", "Devices", {"--view", "Devices"}),
