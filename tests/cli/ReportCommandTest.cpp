@@ -148,9 +148,16 @@ TEST_F(ReportCommand, HitsOverMoreThanAYearAreChartedByMonth) {
 }
 
 TEST_F(ReportCommand, ABrowserShowsTheTables) {
-    report("combined.log");
+    const std::string html = report("combined.log");
     const BrowserPage loaded = loadInBrowser(page, sandbox.path("report.png"));
     ASSERT_TRUE(loaded.ok) << loaded.dom;
+    // Every panel of the page is in the document the browser built.
+    const std::regex section(R"re(<section class="panel" id="([a-z0-9-]+)">)re");
+    std::size_t sections = 0;
+    for (std::sregex_iterator it(html.begin(), html.end(), section), end; it != end; ++it, ++sections) {
+        EXPECT_NE(loaded.dom.find("id=\"" + (*it)[1].str() + "\""), std::string::npos) << (*it)[1].str();
+    }
+    EXPECT_GE(sections, 12u);
     for (const char* text : {"Files by bytes", "/index.html", "/news.html", "Entry pages", "www.google.com"}) {
         EXPECT_NE(loaded.dom.find(text), std::string::npos) << text;
     }
