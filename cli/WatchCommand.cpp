@@ -241,6 +241,12 @@ void runWatch(const WatchArgs& a) {
     openDatabase(book, database);
     const ReadRange range = readRange(TypedRange{}, lastRecordHeld(book));
     LiveRead live(book, a.logs, a.fromStart ? FollowStart::FromStart : FollowStart::AtEnd, range.start, range.end);
+    if (!wantUi) {
+        // Once this line is out, every line written to the logs is taken.
+        std::cout << "Following " << a.logs.size() << (a.logs.size() == 1 ? " log" : " logs") << " into "
+                  << database.path() << " (" << records(book.records.size()) << " held; saved every " << a.saveEvery
+                  << " s)." << std::endl;
+    }
     Watch watch(a, book, database, live);
     watch.run(dashboard.get());
 }
