@@ -245,7 +245,9 @@ void Dashboard::drawFooter() {
 
 WatchDisplay::Request Dashboard::handleKeys() {
     if (!open) return Request::None;
+    bool any = false;
     for (int key = getch(); key != ERR; key = getch()) {
+        any = true;
         switch (key) {
             case 'q':
             case 'Q': return Request::Quit;
@@ -268,7 +270,7 @@ WatchDisplay::Request Dashboard::handleKeys() {
                 break;
         }
     }
-    return Request::None;
+    return any ? Request::Redraw : Request::None;
 }
 
 }  // namespace trawlex::cli

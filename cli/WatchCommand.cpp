@@ -129,7 +129,9 @@ public:
                 if (request == WatchDisplay::Request::Quit) {
                     break;
                 }
-                nextDraw = Clock::now();  // show what the key changed at once
+                if (request == WatchDisplay::Request::Redraw) {
+                    nextDraw = Clock::now();  // show what the key changed at once
+                }
             }
         }
         // The lines written up to the stop are read and saved.
