@@ -41,15 +41,6 @@ std::string byteSize(uint64_t bytes) {
     return text;
 }
 
-// The length of the UTF-8 character that begins with `lead` (1 for a byte
-// that begins none: terminalText has escaped those already).
-std::size_t characterLength(unsigned char lead) {
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
-
 void put(int row, int column, const std::string& text) { mvaddstr(row, column, text.c_str()); }
 
 void withAttribute(attr_t attribute, bool on, const std::function<void()>& draw) {
@@ -85,53 +76,6 @@ std::string agoText(std::chrono::steady_clock::duration since) {
 }
 
 }  // namespace
-
-std::string fitted(std::string_view raw, std::size_t width, bool unicode, bool pad) {
-    const std::string text = terminalText(raw);
-    const std::string ellipsis = unicode ? "\u2026" : "~";
-    std::string out;
-    std::size_t used = 0;
-    bool cut = false;
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = std::min(characterLength(static_cast<unsigned char>(text[i])), text.size() - i);
-        const std::string_view character(text.data() + i, length);
-        const std::size_t columns = displayWidth(character);
-        // Room is kept for the ellipsis unless this is the last character.
-        const bool last = i + length == text.size();
-        if (used + columns > width - (last ? 0 : 1) && !(last && used + columns <= width)) {
-            cut = true;
-            break;
-        }
-        out.append(character);
-        used += columns;
-        i += length;
-    }
-    if (cut && width > 0) {
-        out += ellipsis;
-        ++used;
-    }
-    if (pad && used < width) out.append(width - used, ' ');
-    return out;
-}
-
-std::string barLine(const uint64_t* counts, std::size_t n, bool unicode) {
-    static const char* const blocks[] = {" ", "\u2581", "\u2582", "\u2583", "\u2584", "\u2585", "\u2586", "\u2587", "\u2588"};
-    static const char plain[] = " .:-=+*#";
-    const uint64_t most = n == 0 ? 0 : *std::max_element(counts, counts + n);
-    const std::size_t levels = unicode ? 8 : 7;
-    std::string line;
-    for (std::size_t i = 0; i < n; ++i) {
-        // Any hit shows as at least the lowest mark.
-        const std::size_t level =
-            counts[i] == 0 || most == 0 ? 0 : std::max<std::size_t>(1, static_cast<std::size_t>((counts[i] * levels + most - 1) / most));
-        if (unicode) {
-            line += blocks[std::min(level, levels)];
-        } else {
-            line += plain[std::min(level, levels)];
-        }
-    }
-    return line;
-}
 
 Dashboard::Dashboard(RecordBook& book) : book(book) {
     std::setlocale(LC_ALL, "");
@@ -301,7 +245,9 @@ void Dashboard::drawFooter() {
 
 WatchDisplay::Request Dashboard::handleKeys() {
     if (!open) return Request::None;
+    bool any = false;
     for (int key = getch(); key != ERR; key = getch()) {
+        any = true;
         switch (key) {
             case 'q':
             case 'Q': return Request::Quit;
@@ -324,7 +270,7 @@ WatchDisplay::Request Dashboard::handleKeys() {
                 break;
         }
     }
-    return Request::None;
+    return any ? Request::Redraw : Request::None;
 }
 
 }  // namespace trawlex::cli

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/DashboardText.h"
 #include "cli/WatchDisplay.h"
 #include "filters/Filter.h"
 #include "live/LiveFigures.h"
@@ -58,13 +59,5 @@ private:
     bool unicode = false;
     double drawMs = 0;
 };
-
-// A text fitted into `width` terminal columns: escaped for a terminal, cut
-// with "…" (or "~" without Unicode) when longer, padded with spaces to the
-// width when `pad`.
-std::string fitted(std::string_view text, std::size_t width, bool unicode, bool pad = false);
-// The bar line of counts: one character a count, its height by the count's
-// share of the largest (block characters with Unicode, " .:-=+*#" without).
-std::string barLine(const uint64_t* counts, std::size_t n, bool unicode);
 
 }  // namespace trawlex::cli

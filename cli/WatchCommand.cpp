@@ -129,7 +129,9 @@ public:
                 if (request == WatchDisplay::Request::Quit) {
                     break;
                 }
-                nextDraw = Clock::now();  // show what the key changed at once
+                if (request == WatchDisplay::Request::Redraw) {
+                    nextDraw = Clock::now();  // show what the key changed at once
+                }
             }
         }
         // The lines written up to the stop are read and saved.
@@ -241,6 +243,12 @@ void runWatch(const WatchArgs& a) {
     openDatabase(book, database);
     const ReadRange range = readRange(TypedRange{}, lastRecordHeld(book));
     LiveRead live(book, a.logs, a.fromStart ? FollowStart::FromStart : FollowStart::AtEnd, range.start, range.end);
+    if (!wantUi) {
+        // Once this line is out, every line written to the logs is taken.
+        std::cout << "Following " << a.logs.size() << (a.logs.size() == 1 ? " log" : " logs") << " into "
+                  << database.path() << " (" << records(book.records.size()) << " held; saved every " << a.saveEvery
+                  << " s)." << std::endl;
+    }
     Watch watch(a, book, database, live);
     watch.run(dashboard.get());
 }

@@ -20,11 +20,12 @@ struct WatchStatus {
 
 class WatchDisplay {
 public:
-    enum class Request { None, Quit };
+    enum class Request { None, Redraw, Quit };
     virtual ~WatchDisplay() = default;
     // Draws the whole screen from the book and the status.
     virtual void draw(const WatchStatus& status) = 0;
-    // Reads the keys waiting on the terminal.
+    // Reads the keys waiting on the terminal: Redraw when one changed what
+    // is shown (or the terminal was resized).
     virtual Request handleKeys() = 0;
     // Gives the terminal back as it was.
     virtual void close() = 0;

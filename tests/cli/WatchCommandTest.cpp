@@ -33,6 +33,14 @@ std::string hit(int n) {
     return line;
 }
 
+// The watch says so once it follows its logs (and holds its database).
+void waitUntilFollowing(const CliSandbox& sandbox) {
+    for (int i = 0; i < 1000 && sandbox.read("stdout.txt").find("Following ") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_NE(sandbox.read("stdout.txt").find("Following "), std::string::npos) << sandbox.read("stderr.txt");
+}
+
 class WatchTest : public ::testing::TestWithParam<bool> {
 protected:
     WatchTest() { fs::create_directory(site()); }
@@ -57,10 +65,7 @@ protected:
         if (GetParam()) args.push_back("--poll");
         args.insert(args.end(), extra.begin(), extra.end());
         const int pid = sandbox.start(args);
-        // The database is there once the watch has begun (it writes a new one
-        // at once); the followers open the logs straight after.
-        for (int i = 0; i < 200 && !fs::exists(db()); ++i) std::this_thread::sleep_for(10ms);
-        std::this_thread::sleep_for(150ms);
+        waitUntilFollowing(sandbox);
         return pid;
     }
 
@@ -167,7 +172,9 @@ TEST(WatchKillTest, AKillAtAnyMomentLeavesTheLastSavedDatabaseWhole) {
     const std::string db = sandbox.path("site.twx");
     std::ofstream(log, std::ios::binary) << "";
     const int pid = sandbox.start({"watch", log, "--db", db, "--no-ui", "--save-every", "1"});
-    // Kill it at points spread over its saves: while it writes steadily.
+    // It starts at the end of the log: the lines are written once it follows.
+    waitUntilFollowing(sandbox);
+    // Killed while the lines come, after its first save.
     std::ofstream out(log, std::ios::binary | std::ios::app);
     for (int n = 0; n < 2500; ++n) {
         out << hit(n);
@@ -177,7 +184,7 @@ TEST(WatchKillTest, AKillAtAnyMomentLeavesTheLastSavedDatabaseWhole) {
         }
     }
     out.flush();
-    for (int i = 0; i < 300 && sandbox.read("stdout.txt").find("Saved") == std::string::npos; ++i) {
+    for (int i = 0; i < 1000 && sandbox.read("stdout.txt").find("Saved") == std::string::npos; ++i) {
         std::this_thread::sleep_for(10ms);
     }
     kill(pid, SIGKILL);
@@ -227,8 +234,7 @@ TEST(WatchLockTest, ADatabaseFollowedByOneWatchIsRefusedToAnother) {
     const std::string db = sandbox.path("site.twx");
     std::ofstream(log, std::ios::binary) << hit(1);
     const int first = sandbox.start({"watch", log, "--db", db, "--no-ui"});
-    for (int i = 0; i < 200 && !fs::exists(db); ++i) std::this_thread::sleep_for(10ms);
-    std::this_thread::sleep_for(100ms);
+    waitUntilFollowing(sandbox);
     // Whoever asks for the lock the watch holds does not get it.
     const int fd = open(db.c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
