@@ -291,6 +291,9 @@ void fillBookFromInput(RecordBook& book, const std::string& input, AfterLoad aft
         attachWarehouse(book, input);
         return;
     }
+    if (viewsFileGiven()) {
+        throw usageError("--views is for a clickhouse:// input: a database or a log has views of its own");
+    }
     if (looksLikeDatabase(input)) {
         loadDatabase(book, input, after);
         return;

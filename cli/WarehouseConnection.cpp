@@ -87,6 +87,8 @@ void addViewsFileOption(CLI::App& command) {
         ->type_name("FILE.twx");
 }
 
+bool viewsFileGiven() { return !viewsFile().empty(); }
+
 void attachWarehouse(RecordBook& book, const std::string& text) {
     const warehouse::WarehouseAddress address = warehouseAddress(text);
     if (!viewsFile().empty()) {

@@ -38,5 +38,7 @@ void addViewsFileOption(CLI::App& command);
 // filter sets are those of the --views file (the defaults without one), and
 // every view chosen is computed by the server. Throws CliError.
 void attachWarehouse(RecordBook& book, const std::string& address);
+// True when --views was given (it is refused with any other input).
+bool viewsFileGiven();
 
 }  // namespace trawlex::cli

@@ -1,6 +1,7 @@
 #include "warehouse/HitColumns.h"
 
 #include <charconv>
+#include <type_traits>
 
 namespace trawlex::warehouse {
 
@@ -123,6 +124,59 @@ void appendTsvRow(std::string& out, const HitRow& row, const BatchLines* batch) 
         appendNumber(out, static_cast<int64_t>(batch->last));
     }
     out += '\n';
+}
+
+namespace {
+
+template <typename T>
+void appendLittleEndian(std::string& out, T value) {
+    auto bits = static_cast<std::make_unsigned_t<T>>(value);
+    for (std::size_t i = 0; i < sizeof(T); ++i) {
+        out += static_cast<char>(bits & 0xff);
+        bits = static_cast<decltype(bits)>(bits >> 8);
+    }
+}
+
+void appendBinaryText(std::string& out, std::string_view text) {
+    uint64_t size = text.size();
+    do {
+        const auto low = static_cast<unsigned char>(size & 0x7f);
+        size >>= 7;
+        out += static_cast<char>(size ? low | 0x80 : low);
+    } while (size);
+    out.append(text);
+}
+
+}  // namespace
+
+void appendRowBinaryBatch(std::string& out, const BatchLines& batch) {
+    appendLittleEndian<uint64_t>(out, batch.first);
+    appendLittleEndian<uint64_t>(out, batch.last);
+}
+
+void appendRowBinaryRow(std::string& out, const HitRow& row, const BatchLines* batch) {
+    // The types of hitColumns(), in its order.
+    const auto& columns = hitColumns();
+    std::size_t i = 0;
+    const auto number = [&](int64_t n) {
+        const std::string_view type = columns[i++].clickHouseType;
+        if (type == "Int16") {
+            appendLittleEndian<int16_t>(out, static_cast<int16_t>(n));
+        } else if (type == "Int32") {
+            appendLittleEndian<int32_t>(out, static_cast<int32_t>(n));
+        } else {
+            appendLittleEndian<uint64_t>(out, static_cast<uint64_t>(n));
+        }
+    };
+    eachValue(
+        row, [&](std::string_view t) { ++i; appendBinaryText(out, t); }, number,
+        [&](bool f) { ++i; out += f ? '\1' : '\0'; },
+        [&](int64_t wall, int offset, bool utc) {
+            ++i;
+            const int64_t seconds = utc ? wall - static_cast<int64_t>(offset) * 60 : wall;
+            appendLittleEndian<uint32_t>(out, static_cast<uint32_t>(seconds));
+        });
+    if (batch) appendRowBinaryBatch(out, *batch);
 }
 
 void appendJsonRow(std::string& out, const HitRow& row, JsonTextWriter appendText) {

@@ -34,6 +34,13 @@ struct BatchLines {
 // One row in ClickHouse's TabSeparated form, ending in a line feed; the batch
 // columns only when a batch is given (a row for a table, not for `export`).
 void appendTsvRow(std::string& out, const HitRow& row, const BatchLines* batch);
+// One row in ClickHouse's RowBinary form (numbers little-endian, a text as
+// its length in LEB128 then its bytes, a DateTime as seconds since 1970),
+// the batch columns only when a batch is given. The server reads it without
+// parsing any text, so an INSERT costs it a fraction of a TabSeparated one.
+void appendRowBinaryRow(std::string& out, const HitRow& row, const BatchLines* batch);
+// The batch columns alone in RowBinary form, to follow a row written without them.
+void appendRowBinaryBatch(std::string& out, const BatchLines& batch);
 // One JSON object on one line (no batch columns); `appendText` writes a
 // string literal, so the caller picks how bytes that are not UTF-8 go.
 using JsonTextWriter = void (*)(std::string& out, std::string_view text);

@@ -114,8 +114,8 @@ std::vector<BatchLines> HitTable::heldBatches(const std::string& sourceFile) {
     return held;
 }
 
-void HitTable::insert(const std::string& rows) {
-    transport.post("INSERT INTO " + where.qualifiedTable() + " FORMAT TabSeparated", rows);
+void HitTable::insert(const std::string& rows, const char* format) {
+    transport.post("INSERT INTO " + where.qualifiedTable() + " FORMAT " + format, rows);
 }
 
 bool isHeld(const std::vector<BatchLines>& held, uint64_t line) {

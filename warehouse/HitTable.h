@@ -27,8 +27,8 @@ public:
     void prepare();
     // The line ranges of the log already held, from the batches stored.
     std::vector<BatchLines> heldBatches(const std::string& sourceFile);
-    // One batch of rows in TabSeparated form, sent as one INSERT.
-    void insert(const std::string& rows);
+    // One batch of rows in the format named ("TabSeparated", "RowBinary"), sent as one INSERT.
+    void insert(const std::string& rows, const char* format = "TabSeparated");
 
     const WarehouseAddress& address() const { return where; }
     HttpTransport& connection() { return transport; }

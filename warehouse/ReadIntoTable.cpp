@@ -44,9 +44,9 @@ class ChunkWorker {
 public:
     ChunkWorker(HttpTransport& transport, const WarehouseAddress& address, const std::string& sourceName,
                 const std::vector<BatchLines>& held, const DateTime& readStart, const DateTime& readEnd,
-                Totals& totals)
+                InsertFormat format, Totals& totals)
         : table(transport, address), sourceName(sourceName), held(held), readStart(readStart), readEnd(readEnd),
-          totals(totals) {}
+          format(format), totals(totals) {}
 
     void run(const Chunk& chunk) {
         uint64_t number = chunk.firstLine;
@@ -89,7 +89,12 @@ private:
             firstLine = number;
             batchMonth = month;
         }
-        appendTsvRow(pending, row, nullptr);
+        if (format == InsertFormat::RowBinary) {
+            appendRowBinaryRow(pending, row, nullptr);
+            rowEnds.push_back(pending.size());
+        } else {
+            appendTsvRow(pending, row, nullptr);
+        }
         lastLine = number;
         ++rows;
     }
@@ -97,22 +102,37 @@ private:
     // The rows held as one INSERT, each given the batch's lines.
     void send() {
         if (rows == 0) return;
-        std::string suffix = "\t";
-        appendNumber(suffix, firstLine);
-        suffix += '\t';
-        appendNumber(suffix, lastLine);
-        suffix += '\n';
+        std::string suffix;
+        if (format == InsertFormat::RowBinary) {
+            appendRowBinaryBatch(suffix, BatchLines{firstLine, lastLine});
+        } else {
+            suffix = "\t";
+            appendNumber(suffix, firstLine);
+            suffix += '\t';
+            appendNumber(suffix, lastLine);
+            suffix += '\n';
+        }
         body.clear();
         body.reserve(pending.size() + rows * suffix.size());
         std::size_t start = 0;
-        for (std::size_t end; (end = pending.find('\n', start)) != std::string::npos; start = end + 1) {
-            body.append(pending, start, end - start);
-            body += suffix;
+        if (format == InsertFormat::RowBinary) {
+            for (const std::size_t end : rowEnds) {
+                body.append(pending, start, end - start);
+                body += suffix;
+                start = end;
+            }
+            table.insert(body, "RowBinary");
+        } else {
+            for (std::size_t end; (end = pending.find('\n', start)) != std::string::npos; start = end + 1) {
+                body.append(pending, start, end - start);
+                body += suffix;
+            }
+            table.insert(body, "TabSeparated");
         }
-        table.insert(body);
         totals.hits.fetch_add(rows, std::memory_order_relaxed);
         totals.batches.fetch_add(1, std::memory_order_relaxed);
         pending.clear();
+        rowEnds.clear();
         rows = 0;
     }
 
@@ -121,9 +141,11 @@ private:
     const std::vector<BatchLines>& held;
     DateTime readStart;
     DateTime readEnd;
+    InsertFormat format;
     Totals& totals;
     LineHitParser parser;
     std::string pending;  // rows without their batch columns
+    std::vector<std::size_t> rowEnds;  // RowBinary: where each row of `pending` ends
     std::string body;
     std::size_t rows = 0;
     uint64_t firstLine = 0;
@@ -187,7 +209,8 @@ IntoTableCounts readIntoTable(HitTable& table, LogSource& source, const std::str
     Totals totals;
     const std::size_t linesPerChunk = std::max<std::size_t>(options.batchRows, 1);
     if (options.threads == 0 || !options.connect) {
-        ChunkWorker worker(table.connection(), table.address(), sourceName, held, readStart, readEnd, totals);
+        ChunkWorker worker(table.connection(), table.address(), sourceName, held, readStart, readEnd, options.format,
+                           totals);
         const uint64_t lines = cutChunks(source, linesPerChunk, [&](Chunk&& chunk) {
             worker.run(chunk);
             return true;
@@ -204,7 +227,8 @@ IntoTableCounts readIntoTable(HitTable& table, LogSource& source, const std::str
     std::vector<std::thread> workers;
     const auto work = [&](std::unique_ptr<HttpTransport> transport) {
         try {
-            ChunkWorker worker(*transport, table.address(), sourceName, held, readStart, readEnd, totals);
+            ChunkWorker worker(*transport, table.address(), sourceName, held, readStart, readEnd, options.format,
+                               totals);
             for (;;) {
                 Chunk chunk;
                 {
@@ -255,6 +279,7 @@ IntoTableCounts readIntoTable(HitTable& table, LogSource& source, const std::str
                               const DateTime& readStart, const DateTime& readEnd, std::size_t batchRows) {
     IntoTableOptions options;
     options.batchRows = batchRows;
+    options.format = InsertFormat::TabSeparated;
     return readIntoTable(table, source, sourceName, readStart, readEnd, options);
 }
 

@@ -31,8 +31,12 @@ constexpr std::size_t DefaultBatchRows = 25000;
 
 using TransportMaker = std::function<std::unique_ptr<HttpTransport>()>;
 
+// How the rows travel: RowBinary costs the server least; TabSeparated can be read by eye.
+enum class InsertFormat { RowBinary, TabSeparated };
+
 struct IntoTableOptions {
     std::size_t batchRows = DefaultBatchRows;
+    InsertFormat format = InsertFormat::RowBinary;
     // Threads that parse and send; 0 does it all on the calling thread
     // through the table's own transport.
     unsigned threads = 0;
@@ -45,7 +49,7 @@ struct IntoTableOptions {
 // stay held), std::runtime_error on a read error.
 IntoTableCounts readIntoTable(HitTable& table, LogSource& source, const std::string& sourceName,
                               const DateTime& readStart, const DateTime& readEnd, const IntoTableOptions& options);
-// The same on the calling thread.
+// The same on the calling thread, in TabSeparated.
 IntoTableCounts readIntoTable(HitTable& table, LogSource& source, const std::string& sourceName,
                               const DateTime& readStart, const DateTime& readEnd,
                               std::size_t batchRows = DefaultBatchRows);

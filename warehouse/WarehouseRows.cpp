@@ -288,6 +288,7 @@ uint32_t truncateCount(double value) {
 }
 
 struct Category {
+    explicit Category(const char* description) : description(description) {}
     const char* description;
     uint64_t count = 0;
     uint64_t bytes = 0;
@@ -295,8 +296,8 @@ struct Category {
 };
 
 void buildTotals(RecordBook& book, HttpTransport& transport, const std::string& table) {
-    std::array<Category, 5> categories{Category{"Hits"}, Category{"Files"}, Category{"Images"}, Category{"Pages"},
-                                       Category{"Visits"}};
+    std::array<Category, 5> categories{Category("Hits"), Category("Files"), Category("Images"), Category("Pages"),
+                                       Category("Visits")};
     Date first;
     Date last;
     for (const TsvRow& row : parseTsvAnswer(transport.post(totalSql(table), ""))) {

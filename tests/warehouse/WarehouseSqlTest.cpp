@@ -146,6 +146,36 @@ TEST(TsvText, EveryByteRoundTripsAndNoneLeavesRaw) {
     EXPECT_EQ(rows[1], (TsvRow{"\\x", ""}));
 }
 
+TEST(RowBinary, NumbersLittleEndianTextsLengthFirst) {
+    HitRow row;
+    row.time.date.set(1, 1, 2000);  // 946684800 seconds since 1970
+    row.hasOffset = true;
+    row.offsetMinutes = -330;
+    const std::string file(200, 'f');
+    row.file = file;
+    row.code = 404;
+    row.bytes = -1;
+    row.isPage = true;
+    row.sourceLine = 7;
+    std::string out;
+    const BatchLines batch{5, 9};
+    appendRowBinaryRow(out, row, &batch);
+    const std::string time("\x80\x43\x6d\x38", 4);       // 946684800
+    const std::string utc("\xd8\x90\x6d\x38", 4);        // 946684800 + 330 * 60
+    std::string expected = time + std::string("\xb6\xfe", 2) + utc;  // -330 as Int16
+    expected += std::string("\0\0", 2);                     // client, method: empty texts
+    expected += std::string("\xc8\x01", 2) + file;         // 200 in LEB128, then the bytes
+    expected += std::string("\0", 1);                        // protocol
+    expected += std::string("\x94\x01\0\0", 4);            // code 404 as Int32
+    expected += std::string("\xff\xff\xff\xff", 4);        // bytes -1
+    expected += std::string(5, '\0');                        // referrer, three domains, search string
+    expected += std::string("\0\0\0\1", 4);                // has search string, user agent, is_image, is_page
+    expected += std::string("\0", 1);                        // source file
+    expected += std::string("\x07\0\0\0\0\0\0\0", 8);      // source line
+    expected += std::string("\x05\0\0\0\0\0\0\0\x09\0\0\0\0\0\0\0", 16);
+    EXPECT_EQ(out, expected);
+}
+
 TEST(HitRowLine, OffsetAndProtocolAsWritten) {
     struct Case {
         const char* line;
