@@ -9,7 +9,7 @@
 #include "cli/BookInput.h"
 #include "cli/CliError.h"
 #include "cli/CommandLine.h"
-#include "cli/HtmlReport.h"
+#include "output/HtmlReport.h"
 #include "cli/ViewChoice.h"
 #include "core/Archive.h"
 #include "settings/Options.h"

@@ -3,7 +3,7 @@
 // script, no fetched resource, no form, no base address).
 #pragma once
 
-namespace trawlex::cli {
+namespace trawlex {
 
 inline constexpr const char* ReportContentPolicy =
     "default-src 'none'; style-src 'unsafe-inline'; base-uri 'none'; form-action 'none'";
@@ -35,4 +35,4 @@ footer { margin-top: 3em; font-size: 0.85em; }
 }
 )css";
 
-}  // namespace trawlex::cli
+}  // namespace trawlex

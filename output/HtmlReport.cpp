@@ -1,4 +1,4 @@
-#include "cli/HtmlReport.h"
+#include "output/HtmlReport.h"
 
 #include <algorithm>
 
@@ -7,12 +7,13 @@
 #include "charts/DailySeries.h"
 #include "charts/SvgCanvas.h"
 #include "charts/TextMetrics.h"
-#include "cli/BookRows.h"
-#include "cli/HtmlEscaping.h"
-#include "cli/HtmlReportStyle.h"
+#include "listing/BookRows.h"
+#include "output/HtmlEscaping.h"
+#include "output/HtmlReportStyle.h"
 #include "core/TextHelpers.h"
+#include "listing/ViewExport.h"
 
-namespace trawlex::cli {
+namespace trawlex {
 
 namespace {
 
@@ -195,9 +196,10 @@ void writeHtmlReport(std::ostream& out, RecordBook& book, const ReportContent& c
     writeTotalSummary(out, book, content);
     out << hitsOverTimeChart(book, content.dateOrder);
     for (std::size_t i = 0; i < content.views.size(); ++i) {
+        if (content.onView && !content.onView(i, content.views.size())) throw ExportStopped();
         writeView(out, book, content.views[i], i + 1, content);
     }
     out << "<footer>Written by trawlex-cli</footer>\n</body>\n</html>\n";
 }
 
-}  // namespace trawlex::cli
+}  // namespace trawlex

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,10 +14,8 @@
 #include "views/ColumnTable.h"
 
 namespace trawlex {
-class RecordBook;
-}
 
-namespace trawlex::cli {
+class RecordBook;
 
 struct ReportView {
     ViewType type;
@@ -29,6 +28,9 @@ struct ReportContent {
     std::size_t rows = 50;          // at most this many rows per table
     std::size_t chartRows = 20;     // bars in each summary view's chart
     int dateOrder = 0;
+    // Called before each view's table with the views written so far and
+    // their number; returning false stops the writing (ExportStopped).
+    std::function<bool(std::size_t, std::size_t)> onView;
 };
 
 // The summary and visits views of the book, in type and list order: what a
@@ -39,4 +41,4 @@ std::vector<ReportView> defaultReportViews(const RecordBook& book);
 // afterwards is the last one written.
 void writeHtmlReport(std::ostream& out, RecordBook& book, const ReportContent& content);
 
-}  // namespace trawlex::cli
+}  // namespace trawlex
