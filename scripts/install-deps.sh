@@ -11,7 +11,7 @@ packages=(
   libcli11-dev
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
-  xvfb xauth
+  xvfb xauth xclip imagemagick
   python3 jq
   desktop-file-utils groff-base man-db dpkg-dev binutils file
   chromium libxml2-utils

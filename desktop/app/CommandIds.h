@@ -32,6 +32,11 @@ enum : int {
     NextView = idOf(32818),
     RefreshDatabase = idOf(32822),
     Details = idOf(59411),
+    // Commands of this program's own beyond the numbered ones.
+    ExportView = 13001,
+    ExportReport = 13002,
+    Find = 13003,
+    FindField = 13004,
     ToggleToolBar = idOf(59392),
     ToggleStatusBar = idOf(59393),
     NextPane = idOf(57680),

@@ -8,6 +8,7 @@
 #include <wx/html/helpctrl.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
+#include <wx/srchctrl.h>
 #include <wx/statusbr.h>
 #include <wx/stdpaths.h>
 #include <wx/toolbar.h>
@@ -37,6 +38,9 @@ wxMenu* fileMenu() {
     menu->Append(wxID_PREVIEW, "Print Pre&view", "Display full pages");
     menu->Append(wxID_PRINT_SETUP, "P&rint Setup...", "Change the printer and printing options");
     menu->AppendSeparator();
+    menu->Append(cmd::ExportView, "&Export View...", "Write the rows shown to a CSV, TSV, JSON or JSON lines file");
+    menu->Append(cmd::ExportReport, "Export &Report...", "Write an HTML report of the database for the current filter");
+    menu->AppendSeparator();
     // The recent files are inserted here by the file history.
     menu->Append(wxID_EXIT, "E&xit", "Quit the application; prompts to save documents");
     return menu;
@@ -49,6 +53,9 @@ wxMenu* editMenu() {
     menu->Append(wxID_CUT, "Cu&t\tCtrl+X", "Cut the selection and put it on the Clipboard");
     menu->Append(wxID_COPY, "&Copy\tCtrl+C", "Copy the selection and put it on the Clipboard");
     menu->Append(wxID_PASTE, "&Paste\tCtrl+V", "Insert Clipboard contents");
+    menu->AppendSeparator();
+    menu->Append(wxID_SELECTALL, "Select &All\tCtrl+A", "Select every row of the list");
+    menu->Append(cmd::Find, "&Find...\tCtrl+Shift+F", "Show only the rows that contain a text");
     return menu;
 }
 
@@ -112,7 +119,7 @@ CMainFrame::CMainFrame(wxDocManager* manager, const wxString& title)
     Bind(wxEVT_MENU, &CMainFrame::onToggleStatusBar, this, cmd::ToggleStatusBar);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateToggleToolBar, this, cmd::ToggleToolBar);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateToggleStatusBar, this, cmd::ToggleStatusBar);
-    for (int id : {wxID_CUT, wxID_COPY, wxID_PASTE}) Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateEditCommand, this, id);
+    for (int id : {wxID_CUT, wxID_PASTE}) Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateEditCommand, this, id);
 }
 
 void CMainFrame::buildMenuBar() {
@@ -151,6 +158,12 @@ void CMainFrame::buildToolBar() {
         }
         bar->AddTool(button.id, button.tip, toolBitmap(button), button.tip);
     }
+    bar->AddSeparator();
+    find = new wxSearchCtrl(bar, cmd::FindField, wxString(), wxDefaultPosition, wxSize(220, -1));
+    find->SetDescriptiveText("Find in the list");
+    find->ShowCancelButton(true);
+    find->SetToolTip("Show only the rows that contain this text (Ctrl+Shift+F; Escape clears)");
+    bar->AddControl(find, "Find");
     bar->Realize();
 }
 
@@ -257,7 +270,7 @@ void CMainFrame::onUpdateToggleStatusBar(wxUpdateUIEvent& event) {
     event.Check(GetStatusBar() && GetStatusBar()->IsShown());
 }
 
-// Undo, Cut, Copy and Paste have no use here and stay disabled.
+// Undo, Cut and Paste have no use in a list read from logs and stay disabled.
 void CMainFrame::onUpdateEditCommand(wxUpdateUIEvent& event) { event.Enable(false); }
 
 }  // namespace trawlex

@@ -6,6 +6,7 @@
 #include <wx/docview.h>
 
 class wxBoxSizer;
+class wxSearchCtrl;
 class wxToolBar;
 
 namespace trawlex {
@@ -23,6 +24,8 @@ public:
     bool chartShown() const { return chartIsShown; }
     wxWindow* listPane() const { return list; }
     wxWindow* chartPane() const { return chart; }
+    // The tool bar's find field.
+    wxSearchCtrl* findField() const { return find; }
 
     // The help book (Trawlex.htb): beside the program, else the installed copy.
     static wxString findHelpBook(wxArrayString* looked = nullptr);
@@ -43,6 +46,7 @@ private:
     wxBoxSizer* panes;
     wxWindow* list = nullptr;
     wxWindow* chart = nullptr;
+    wxSearchCtrl* find = nullptr;
     bool chartIsShown = false;
 };
 

@@ -12,9 +12,11 @@
 
 #include <wx/docview.h>
 #include <wx/listctrl.h>
+#include <wx/timer.h>
 
 #include "book/RecordBook.h"
 #include "listing/ListRows.h"
+#include "listing/RowFinder.h"
 #include "listing/ViewHistory.h"
 
 namespace trawlex {
@@ -56,8 +58,8 @@ public:
     // The message in the first status pane, the view's name in the second.
     void showStatus(const wxString& message);
 
-    // Indices of the selected rows of the view (never the empty item or the
-    // totals row), in list order, and the rows themselves.
+    // The book's row indices of the selected rows of the view (never the
+    // empty item or the totals row), in list order, and the rows themselves.
     std::vector<long> selectedRowIndices() const;
     std::vector<RowPtr> selectedRowObjects() const;
     const std::vector<RowPtr>& rowObjects() const { return book().rows; }
@@ -112,6 +114,22 @@ public:
     // The shown chart's printout, on a landscape page; null while the list shows.
     wxPrintout* chartPrintout();
 
+    // TrawlexViewCopy.cpp: Copy, Select All, Export View and Export Report.
+    void onCopy(wxCommandEvent& event);
+    void onUpdateCopy(wxUpdateUIEvent& event);
+    void onSelectAll(wxCommandEvent& event);
+    void onUpdateSelectAll(wxUpdateUIEvent& event);
+    void onExportView(wxCommandEvent& event);
+    void onExportReport(wxCommandEvent& event);
+    void onUpdateExport(wxUpdateUIEvent& event);
+
+    // TrawlexViewFind.cpp: the find field narrowing the list as one types.
+    void onFind(wxCommandEvent& event);
+    // The text the list is narrowed to (empty: every row), and whether a
+    // search of it is still running.
+    const std::string& findText() const { return findingText; }
+    bool findRunning() const { return findBusy; }
+
 private:
     void initialUpdate();
     void layoutColumns();
@@ -129,8 +147,24 @@ private:
     bool selectViewName(ViewType type, std::string& name);
     void showChosenView(ViewType type, bool force);
 
+    // TrawlexViewFind.cpp.
+    void bindFindField();
+    void unbindFindField();
+    void onFindText(wxCommandEvent& event);
+    void onFindKey(wxKeyEvent& event);
+    void onFindTimer(wxTimerEvent& event);
+    void onFindIdle(wxIdleEvent& event);
+    void startFind();
+    void finishFind();
+    void clearFind();
+    void showFindCount();
+
     CMainList* list = nullptr;
     ListRows shown;
+    RowFinder finder;
+    wxTimer findTimer;
+    std::string findingText;
+    bool findBusy = false;
     ViewHistory viewHistory;
 
     wxDECLARE_DYNAMIC_CLASS(CTrawlexView);
