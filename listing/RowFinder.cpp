@@ -1,6 +1,7 @@
 #include "listing/RowFinder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "book/RecordBook.h"
@@ -15,20 +16,51 @@ inline unsigned char folded(char c) {
     return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u + ('a' - 'A')) : u;
 }
 
+// Columns whose texts are dates or figures only: digits and separators, no
+// letter. A text with a letter is never in them, and skipping them spares
+// formatting a date and a few numbers for every row looked at.
+bool figuresOnly(ColumnId c) {
+    switch (c) {
+        case ColumnId::Date:
+        case ColumnId::Bytes:
+        case ColumnId::Hits:
+        case ColumnId::Order:
+        case ColumnId::MonthlyAvHits:
+        case ColumnId::MonthlyAvKBytes:
+        case ColumnId::DailyAvHits:
+        case ColumnId::DailyAvKBytes:
+        case ColumnId::TotalKBytes: return true;
+        case ColumnId::Code: return !showTextCodes;
+        default: return false;
+    }
+}
+
+bool hasLetter(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return folded(c) >= 'a' && folded(c) <= 'z'; });
+}
+
 }  // namespace
 
-// A plain scan for the needle's first byte in either case, then a compare of
-// the rest: cell texts are short, and this beats building a searcher per cell.
+// The needle's first byte is looked for with memchr in each of its cases,
+// then the rest compared: cell texts are short, and this beats building a
+// searcher per cell.
 bool containsIgnoringCase(std::string_view text, std::string_view needle) {
     if (needle.empty()) return true;
     if (needle.size() > text.size()) return false;
-    const unsigned char first = folded(needle.front());
-    const std::size_t last = text.size() - needle.size();
-    for (std::size_t i = 0; i <= last; ++i) {
-        if (folded(text[i]) != first) continue;
+    const char lower = static_cast<char>(folded(needle.front()));
+    const char upper = (lower >= 'a' && lower <= 'z') ? static_cast<char>(lower - ('a' - 'A')) : lower;
+    const char* const begin = text.data();
+    const char* const last = begin + (text.size() - needle.size());
+    for (const char* at = begin; at <= last;) {
+        const auto left = static_cast<std::size_t>(last - at) + 1;
+        const auto* low = static_cast<const char*>(std::memchr(at, lower, left));
+        const auto* up = upper == lower ? nullptr : static_cast<const char*>(std::memchr(at, upper, left));
+        const char* hit = !low ? up : !up ? low : std::min(low, up);
+        if (hit == nullptr) return false;
         std::size_t k = 1;
-        while (k < needle.size() && folded(text[i + k]) == folded(needle[k])) ++k;
+        while (k < needle.size() && folded(hit[k]) == folded(needle[k])) ++k;
         if (k == needle.size()) return true;
+        at = hit + 1;
     }
     return false;
 }
@@ -37,6 +69,7 @@ void RowFinder::start(const ListRows& rows, std::string_view text) {
     book = rows.source();
     columns = rows.columns();
     needle.assign(text);
+    if (hasLetter(needle)) std::erase_if(columns, figuresOnly);
     next = 0;
     total = book != nullptr ? std::min(rows.viewRowCount(), book->rows.size()) : 0;
     found.clear();

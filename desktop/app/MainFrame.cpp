@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include <wx/accel.h>
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/fs_zip.h>
 #include <wx/html/helpctrl.h>
@@ -14,6 +15,7 @@
 #include <wx/toolbar.h>
 
 #include "settings/HelpBookPlaces.h"
+#include "settings/WindowPlace.h"
 #include "desktop/app/CommandIds.h"
 #include "desktop/app/ProgramIcon.h"
 #include "desktop/app/ToolBarImages.h"
@@ -120,6 +122,52 @@ CMainFrame::CMainFrame(wxDocManager* manager, const wxString& title)
     Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateToggleToolBar, this, cmd::ToggleToolBar);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateToggleStatusBar, this, cmd::ToggleStatusBar);
     for (int id : {wxID_CUT, wxID_PASTE}) Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateEditCommand, this, id);
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::onClose, this);
+    restorePlace(*this, MainWindowKey);
+}
+
+namespace {
+
+std::vector<ScreenRect> screens() {
+    std::vector<ScreenRect> rects;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
+        const wxRect r = wxDisplay(i).GetGeometry();
+        rects.push_back({r.x, r.y, r.width, r.height});
+    }
+    return rects;
+}
+
+}  // namespace
+
+void CMainFrame::restorePlace(wxTopLevelWindow& window, const std::string& key) {
+    const auto stored = readWindowPlace(key);
+    if (!stored) return;
+    const WindowPlace place = keepOnScreen(*stored, screens());
+    window.SetSize(place.width, place.height);
+    if (place.x && place.y) window.Move(*place.x, *place.y);
+    if (place.maximised) window.Maximize(true);
+}
+
+void CMainFrame::storePlace(const wxTopLevelWindow& window, const std::string& key, bool withPosition) {
+    // A maximised window keeps the size and place it comes back to.
+    if (window.IsMaximized()) {
+        WindowPlace place = readWindowPlace(key).value_or(WindowPlace{.width = 1000, .height = 700});
+        place.maximised = true;
+        writeWindowPlace(key, place);
+        return;
+    }
+    const wxRect r = window.GetRect();
+    WindowPlace place{.width = r.width, .height = r.height};
+    if (withPosition) {
+        place.x = r.x;
+        place.y = r.y;
+    }
+    writeWindowPlace(key, place);
+}
+
+void CMainFrame::onClose(wxCloseEvent& event) {
+    storePlace(*this, MainWindowKey, true);
+    event.Skip();
 }
 
 void CMainFrame::buildMenuBar() {
@@ -245,7 +293,16 @@ void CMainFrame::onHelpTopics(wxCommandEvent&) {
             return;
         }
     }
+    const bool opening = help->GetFrame() == nullptr;
     help->DisplayContents();
+    if (wxFrame* window = help->GetFrame(); window && opening) {
+        // The help window keeps its size (the system places it).
+        restorePlace(*window, HelpWindowKey);
+        window->Bind(wxEVT_CLOSE_WINDOW, [window](wxCloseEvent& event) {
+            storePlace(*window, HelpWindowKey, false);
+            event.Skip();
+        });
+    }
 }
 
 void CMainFrame::onToggleToolBar(wxCommandEvent&) {

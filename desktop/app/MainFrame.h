@@ -3,6 +3,8 @@
 // or, once a chart is asked for, the chart.
 #pragma once
 
+#include <string>
+
 #include <wx/docview.h>
 
 class wxBoxSizer;
@@ -30,6 +32,13 @@ public:
     // The help book (Trawlex.htb): beside the program, else the installed copy.
     static wxString findHelpBook(wxArrayString* looked = nullptr);
 
+    // A window's size, position and maximised state in the settings under
+    // `key`; a position on no screen now is not taken.
+    static void restorePlace(wxTopLevelWindow& window, const std::string& key);
+    static void storePlace(const wxTopLevelWindow& window, const std::string& key, bool withPosition);
+    static constexpr const char* MainWindowKey = "MainWindow";
+    static constexpr const char* HelpWindowKey = "HelpWindow";
+
 private:
     void buildMenuBar();
     void buildAccelerators();
@@ -42,6 +51,7 @@ private:
     void onUpdateToggleToolBar(wxUpdateUIEvent& event);
     void onUpdateToggleStatusBar(wxUpdateUIEvent& event);
     void onUpdateEditCommand(wxUpdateUIEvent& event);
+    void onClose(wxCloseEvent& event);
 
     wxBoxSizer* panes;
     wxWindow* list = nullptr;

@@ -18,7 +18,7 @@ namespace {
 
 // Quiet time after the last key before the search starts, and rows looked
 // at per slice: a slice of a record view takes a few milliseconds.
-constexpr int FindDelayMs = 120;
+constexpr int FindDelayMs = 80;
 constexpr std::size_t FindSliceRows = 20000;
 
 }  // namespace

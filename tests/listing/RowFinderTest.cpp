@@ -59,6 +59,22 @@ TEST_F(RowFinderTest, FindsRowsWithTheTextInAnyShownColumnInSlices) {
     EXPECT_EQ(finder.matches(), (std::vector<std::size_t>{1}));
 }
 
+TEST_F(RowFinderTest, DatesAndFiguresAreFoundAndCodesShownAsTextByTheirWords) {
+    RowFinder finder;
+    finder.start(rows, "10:01");
+    finder.runToEnd();
+    EXPECT_EQ(finder.matches(), (std::vector<std::size_t>{1}));
+    finder.start(rows, "800");
+    finder.runToEnd();
+    EXPECT_EQ(finder.matches(), (std::vector<std::size_t>{3}));
+    showTextCodes = true;
+    rows.rebuild(book);
+    finder.start(rows, "not found");
+    finder.runToEnd();
+    EXPECT_EQ(finder.matches(), (std::vector<std::size_t>{1}));
+    showTextCodes = false;
+}
+
 TEST_F(RowFinderTest, NarrowingShowsTheFoundRowsWithTheirTotalsAndShowAllBringsBackEvery) {
     RowFinder finder;
     finder.start(rows, "ALPHA");
