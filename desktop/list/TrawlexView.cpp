@@ -7,6 +7,7 @@
 #include "views/ColumnWidths.h"
 #include "settings/SettingsStore.h"
 #include "desktop/app/CommandIds.h"
+#include "desktop/list/EmptyBookHint.h"
 #include "desktop/list/ListPrintout.h"
 #include "desktop/app/MainFrame.h"
 #include "desktop/list/MainList.h"
@@ -81,6 +82,7 @@ bool CTrawlexView::OnCreate(wxDocument* document, long flags) {
     list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &CTrawlexView::onItemActivated, this);
     list->Bind(wxEVT_KEY_DOWN, &CTrawlexView::onListKey, this);
     bindFindField();
+    hint = new EmptyBookHint(list, [this](const std::string& file) { readLog(file); });
     Activate(true);
     return true;
 }
@@ -174,6 +176,7 @@ void CTrawlexView::fillList() {
     list->SetItemCount(static_cast<long>(shown.itemCount()));
     list->Refresh();
     showStatus("Ready");
+    hint->update(book().records.empty());
     // A find in force narrows the new rows too.
     if (!findingText.empty()) startFind();
 }

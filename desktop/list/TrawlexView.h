@@ -23,6 +23,7 @@ namespace trawlex {
 
 class CMainFrame;
 class CMainList;
+class EmptyBookHint;
 class CTrawlexDoc;
 
 class CTrawlexView : public wxView {
@@ -43,6 +44,7 @@ public:
     CMainList* listCtrl() const { return list; }
     CMainFrame* mainFrame() const;
     const ListRows& listRows() const { return shown; }
+    EmptyBookHint* emptyHint() const { return hint; }
     ViewHistory& history() { return viewHistory; }
 
     // Makes the named view of the type current and lays out the columns; the
@@ -87,6 +89,8 @@ public:
 
     // TrawlexViewChanges.cpp: reading logs, options, deleting, refreshing.
     void onReadLog(wxCommandEvent& event);
+    // Read Log; of this file without the file chooser when one is given.
+    void readLog(const std::string& file);
     void onUpdateReadLog(wxUpdateUIEvent& event);
     void onOptions(wxCommandEvent& event);
     void onUpdateOptions(wxUpdateUIEvent& event);
@@ -160,6 +164,7 @@ private:
     void showFindCount();
 
     CMainList* list = nullptr;
+    EmptyBookHint* hint = nullptr;
     ListRows shown;
     RowFinder finder;
     wxTimer findTimer;
