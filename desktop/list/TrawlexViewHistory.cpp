@@ -12,7 +12,7 @@
 namespace trawlex {
 
 bool CTrawlexView::selectViewName(ViewType type, std::string& name) {
-    SelectViewDlg dialog(GetFrame(), book().viewsByType[static_cast<std::size_t>(type)]);
+    SelectViewDlg dialog(GetFrame(), viewChoices(book(), type));
     if (dialog.ShowModal() != wxID_OK) return false;
     name = dialog.selectedName();
     return !name.empty();
