@@ -27,6 +27,8 @@
 #include "core/IdStringMap.h"
 #include "filters/FilterRules.h"
 #include "live/LiveFigures.h"
+#include "listing/ListRows.h"
+#include "listing/RowFinder.h"
 #include "views/ViewRecord.h"
 
 namespace {
@@ -348,5 +350,35 @@ void BM_LoadBook(benchmark::State& state) {
     state.counters["bytes_per_hit"] = bytesPerHit;
 }
 BENCHMARK(BM_LoadBook)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Find in the desktop's list: every row of the million-hit record view
+// looked at for a typed text, as the find field does once typing pauses.
+// The field waits 80 ms after the last key, so the search itself has 220 ms
+// of the 0.3 s the user waits. Argument 0 looks for a text most rows hold
+// in their file, 1 for one no row holds (every cell read to its end).
+void BM_FindInRecordView(benchmark::State& state) {
+    const std::unique_ptr<RecordBook> book = readBook(state);
+    if (!book) return;
+    currentBook = book.get();
+    book->selectView(ViewType::Record, "Default Records");
+    ListRows rows;
+    rows.rebuild(*book);
+    const char* const needle = state.range(0) == 0 ? ".HTM" : "no such text";
+    std::size_t found = 0;
+    for (auto _ : state) {
+        RowFinder finder;
+        finder.start(rows, needle);
+        // The slices the desktop runs from idle time, one after another.
+        while (!finder.step(20000)) {
+        }
+        found = finder.matches().size();
+        rows.showOnly(finder.takeMatches());
+        benchmark::DoNotOptimize(rows.itemCount());
+        rows.showAll();
+    }
+    setCommonCounters(state, rows.viewRowCount(), 220);
+    state.counters["found"] = static_cast<double>(found);
+}
+BENCHMARK(BM_FindInRecordView)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

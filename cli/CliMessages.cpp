@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "cli/TextEscaping.h"
+#include "listing/TextEscaping.h"
 
 namespace trawlex::cli {
 

@@ -13,7 +13,7 @@
 
 #include "book/RecordBook.h"
 #include "cli/CliError.h"
-#include "cli/TextEscaping.h"
+#include "listing/TextEscaping.h"
 #include "core/TextHelpers.h"
 #include "filters/Filter.h"
 #include "live/LiveDatabase.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cli/TextEscaping.h"
+#include "listing/TextEscaping.h"
 
 namespace trawlex::cli {
 

@@ -12,7 +12,7 @@
 #include "book/RecordBook.h"
 #include "cli/BookInput.h"
 #include "cli/CliError.h"
-#include "cli/TextEscaping.h"
+#include "listing/TextEscaping.h"
 #include "ingest/LogReader.h"
 #include "warehouse/HitColumns.h"
 #include "warehouse/LogHits.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "cli/ReportModel.h"
+#include "output/ReportModel.h"
 
 namespace trawlex::cli {
 

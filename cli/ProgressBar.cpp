@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "cli/TextEscaping.h"
+#include "listing/TextEscaping.h"
 #include "core/TextHelpers.h"
 
 namespace trawlex::cli {

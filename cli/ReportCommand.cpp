@@ -10,10 +10,10 @@
 #include "cli/BookInput.h"
 #include "cli/CliError.h"
 #include "cli/CommandLine.h"
-#include "cli/HtmlReport.h"
 #include "cli/PdfReport.h"
 #include "cli/ReportPanels.h"
 #include "cli/ValueLists.h"
+#include "output/HtmlReport.h"
 #include "cli/ViewChoice.h"
 #include "cli/WarehouseConnection.h"
 #include "core/Archive.h"
@@ -116,8 +116,7 @@ void runReport(const ReportArgs& a) {
     }
     ReportContent content;
     content.databaseName = reportName(a.input);
-    content.input = a.input == "-" ? "site.twx" : reportName(a.input);
-    content.panels = choosePanels(splitTrimmedList(a.panels));
+    content.panels = panelSources(choosePanels(splitTrimmedList(a.panels)), a.input == "-" ? "site.twx" : reportName(a.input));
     content.views = namedViews(book, a);
     content.rows = a.rows;
     content.dateOrder = options().dateFormat;

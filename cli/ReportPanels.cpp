@@ -149,4 +149,31 @@ std::optional<std::string> choosePanelRows(RecordBook& book, const ReportPanel& 
     return std::nullopt;
 }
 
+namespace {
+
+// A word of a command line as a shell reads it back.
+std::string shellWord(const std::string& word) {
+    static const char* const plain = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_.,/";
+    if (!word.empty() && word.find_first_not_of(plain) == std::string::npos) return word;
+    std::string quoted = "'";
+    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+}  // namespace
+
+std::vector<PanelSource> panelSources(const std::vector<const ReportPanel*>& panels, const std::string& input) {
+    std::vector<PanelSource> sources;
+    for (const ReportPanel* panel : panels) {
+        sources.push_back({panel->title, panel->form,
+                           [panel](RecordBook& book) { return choosePanelRows(book, *panel); },
+                           [panel, input](const RecordBook& book) {
+                               std::string command = "trawlex-cli show " + shellWord(input);
+                               for (const std::string& arg : panelShowArgs(*panel, book)) command += " " + shellWord(arg);
+                               return command;
+                           }});
+    }
+    return sources;
+}
+
 }  // namespace trawlex::cli

@@ -8,19 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "cli/BookRows.h"
+#include "output/ReportModel.h"
 
 namespace trawlex {
 class RecordBook;
 }
 
 namespace trawlex::cli {
-
-enum class PanelForm {
-    Table,      // a bar chart of the first rows and the table
-    OverTime,   // a chart of the rows in time order and the table
-    CodeClass,  // the table with each class of status codes ahead of its codes
-};
 
 struct ReportPanel {
     std::string id;                     // the word --panels takes
@@ -52,5 +46,8 @@ std::vector<std::string> panelShowArgs(const ReportPanel& panel, const RecordBoo
 // why the panel is left out instead (an unknown view or column, no rows, only
 // meaningless rows); the message names the panel.
 std::optional<std::string> choosePanelRows(RecordBook& book, const ReportPanel& panel);
+
+// The panels as the report takes them; their commands name the input so.
+std::vector<PanelSource> panelSources(const std::vector<const ReportPanel*>& panels, const std::string& input);
 
 }  // namespace trawlex::cli

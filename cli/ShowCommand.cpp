@@ -9,10 +9,10 @@
 
 #include "book/RecordBook.h"
 #include "cli/BookInput.h"
-#include "cli/BookRows.h"
+#include "listing/BookRows.h"
 #include "cli/CliError.h"
 #include "cli/CommandLine.h"
-#include "cli/OutputFormats.h"
+#include "listing/OutputFormats.h"
 #include "cli/ValueLists.h"
 #include "cli/ViewChoice.h"
 #include "settings/Options.h"

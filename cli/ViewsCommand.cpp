@@ -7,7 +7,7 @@
 #include "book/RecordBook.h"
 #include "cli/BookInput.h"
 #include "cli/CliError.h"
-#include "cli/TextEscaping.h"
+#include "listing/TextEscaping.h"
 
 namespace trawlex::cli {
 

@@ -22,23 +22,50 @@ std::size_t progressStep(std::size_t rowCount) {
 void ListRows::rebuild(const RecordBook& source, const std::function<void(std::size_t)>& onStep) {
     book = &source;
     shownColumns = source.currentView ? source.currentView->columns : std::vector<ColumnId>{};
-    rows = source.rows.size();
+    rows = allRows = source.rows.size();
     totals = hasTotalsRow(source.currentViewType);
-    // One pass over the rows: the totals are summed while the dots grow.
+    isNarrowed = false;
+    picked.clear();
+    sumTotals(onStep);
+}
+
+// One pass over the shown rows: the totals are summed while the dots grow.
+void ListRows::sumTotals(const std::function<void(std::size_t)>& onStep) {
     TotalsAccumulator sums(shownColumns);
     const std::size_t step = progressStep(rows);
     for (std::size_t k = 0; k < rows; ++k) {
         if (onStep && k % step == 0) onStep(k);
-        if (totals) sums.add(*source.rows[k]);
+        if (totals) sums.add(*book->rows[bookRow(k)]);
     }
     totalTexts = totals ? sums.texts() : std::vector<std::string>(shownColumns.size());
 }
 
+void ListRows::showOnly(std::vector<std::size_t> bookRows) {
+    if (book == nullptr || stale()) return;
+    std::erase_if(bookRows, [&](std::size_t k) { return k >= allRows; });
+    picked = std::move(bookRows);
+    isNarrowed = true;
+    rows = picked.size();
+    sumTotals({});
+}
+
+void ListRows::showAll() {
+    if (!isNarrowed) return;
+    isNarrowed = false;
+    picked.clear();
+    rows = allRows;
+    if (book != nullptr && !stale()) sumTotals({});
+}
+
+bool ListRows::stale() const { return book->rows.size() != allRows; }
+
 void ListRows::clear() {
     book = nullptr;
     shownColumns.clear();
-    rows = 0;
+    rows = allRows = 0;
     totals = false;
+    isNarrowed = false;
+    picked.clear();
     totalTexts.clear();
 }
 
@@ -48,8 +75,8 @@ const std::string& ListRows::cell(std::size_t item, std::size_t column) const {
     if (book == nullptr || column >= shownColumns.size()) return noText();
     if (item < rows) {
         // A command may change the book's rows before the list is refilled.
-        if (book->rows.size() != rows) return noText();
-        return book->rows[item]->columnText(shownColumns[column]);
+        if (stale()) return noText();
+        return book->rows[bookRow(item)]->columnText(shownColumns[column]);
     }
     if (totals && item == rows + 1) return totalTexts[column];
     return noText();

@@ -26,20 +26,41 @@ public:
     void rebuild(const RecordBook& book, const std::function<void(std::size_t)>& onStep = {});
     void clear();
 
+    // Shows only these rows of the view (indices into the book's rows, in
+    // list order), with the totals of those rows; Find narrows the list so.
+    void showOnly(std::vector<std::size_t> bookRows);
+    // Shows every row of the view again.
+    void showAll();
+    bool narrowed() const { return isNarrowed; }
+
     std::size_t itemCount() const;
     std::size_t rowCount() const { return rows; }
+    // Rows of the view as the book holds them, narrowed or not.
+    std::size_t viewRowCount() const { return allRows; }
     const std::vector<ColumnId>& columns() const { return shownColumns; }
+    const RecordBook* source() const { return book; }
     // The cell text; empty outside the list, for the empty item, and where
     // the book's rows have changed since the last rebuild.
     const std::string& cell(std::size_t item, std::size_t column) const;
     // True for a row of the view (not the empty item or the totals row).
     bool isRow(std::size_t item) const { return item < rows; }
+    bool isTotals(std::size_t item) const { return totals && item == rows + 1; }
+    bool hasTotals() const { return totals; }
+    const std::vector<std::string>& totalsTexts() const { return totalTexts; }
+    // The book's row shown as `item` (a row of the view, isRow).
+    std::size_t bookRow(std::size_t item) const { return isNarrowed ? picked[item] : item; }
 
 private:
+    void sumTotals(const std::function<void(std::size_t)>& onStep);
+    bool stale() const;
+
     const RecordBook* book = nullptr;
     std::vector<ColumnId> shownColumns;
     std::size_t rows = 0;
+    std::size_t allRows = 0;
     bool totals = false;
+    bool isNarrowed = false;
+    std::vector<std::size_t> picked;
     std::vector<std::string> totalTexts;
 };
 

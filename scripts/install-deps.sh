@@ -12,7 +12,7 @@ packages=(
   libncurses-dev tmux
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
-  xvfb xauth
+  xvfb xauth xclip imagemagick
   python3 jq
   desktop-file-utils groff-base man-db dpkg-dev binutils file
   chromium libxml2-utils poppler-utils

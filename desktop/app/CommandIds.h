@@ -36,6 +36,11 @@ enum : int {
     FollowLog = idOf(32840),
     StopFollowing = idOf(32841),
     Details = idOf(59411),
+    // Commands of this program's own beyond the numbered ones.
+    ExportView = 13001,
+    ExportReport = 13002,
+    Find = 13003,
+    FindField = 13004,
     ToggleToolBar = idOf(59392),
     ToggleStatusBar = idOf(59393),
     NextPane = idOf(57680),

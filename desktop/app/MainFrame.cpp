@@ -3,16 +3,19 @@
 #include <filesystem>
 
 #include <wx/accel.h>
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/fs_zip.h>
 #include <wx/html/helpctrl.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
+#include <wx/srchctrl.h>
 #include <wx/statusbr.h>
 #include <wx/stdpaths.h>
 #include <wx/toolbar.h>
 
 #include "settings/HelpBookPlaces.h"
+#include "settings/WindowPlace.h"
 #include "desktop/app/CommandIds.h"
 #include "desktop/app/ProgramIcon.h"
 #include "desktop/app/ToolBarImages.h"
@@ -39,6 +42,9 @@ wxMenu* fileMenu() {
     menu->Append(wxID_PREVIEW, "Print Pre&view", "Display full pages");
     menu->Append(wxID_PRINT_SETUP, "P&rint Setup...", "Change the printer and printing options");
     menu->AppendSeparator();
+    menu->Append(cmd::ExportView, "&Export View...", "Write the rows shown to a CSV, TSV, JSON or JSON lines file");
+    menu->Append(cmd::ExportReport, "Export &Report...", "Write an HTML report of the database for the current filter");
+    menu->AppendSeparator();
     // The recent files are inserted here by the file history.
     menu->Append(wxID_EXIT, "E&xit", "Quit the application; prompts to save documents");
     return menu;
@@ -51,6 +57,9 @@ wxMenu* editMenu() {
     menu->Append(wxID_CUT, "Cu&t\tCtrl+X", "Cut the selection and put it on the Clipboard");
     menu->Append(wxID_COPY, "&Copy\tCtrl+C", "Copy the selection and put it on the Clipboard");
     menu->Append(wxID_PASTE, "&Paste\tCtrl+V", "Insert Clipboard contents");
+    menu->AppendSeparator();
+    menu->Append(wxID_SELECTALL, "Select &All\tCtrl+A", "Select every row of the list");
+    menu->Append(cmd::Find, "&Find...\tCtrl+Shift+F", "Show only the rows that contain a text");
     return menu;
 }
 
@@ -130,7 +139,53 @@ CMainFrame::CMainFrame(wxDocManager* manager, const wxString& title)
     Bind(wxEVT_MENU, &CMainFrame::onToggleStatusBar, this, cmd::ToggleStatusBar);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateToggleToolBar, this, cmd::ToggleToolBar);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateToggleStatusBar, this, cmd::ToggleStatusBar);
-    for (int id : {wxID_CUT, wxID_COPY, wxID_PASTE}) Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateEditCommand, this, id);
+    for (int id : {wxID_CUT, wxID_PASTE}) Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateEditCommand, this, id);
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::onClose, this);
+    restorePlace(*this, MainWindowKey);
+}
+
+namespace {
+
+std::vector<ScreenRect> screens() {
+    std::vector<ScreenRect> rects;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
+        const wxRect r = wxDisplay(i).GetGeometry();
+        rects.push_back({r.x, r.y, r.width, r.height});
+    }
+    return rects;
+}
+
+}  // namespace
+
+void CMainFrame::restorePlace(wxTopLevelWindow& window, const std::string& key) {
+    const auto stored = readWindowPlace(key);
+    if (!stored) return;
+    const WindowPlace place = keepOnScreen(*stored, screens());
+    window.SetSize(place.width, place.height);
+    if (place.x && place.y) window.Move(*place.x, *place.y);
+    if (place.maximised) window.Maximize(true);
+}
+
+void CMainFrame::storePlace(const wxTopLevelWindow& window, const std::string& key, bool withPosition) {
+    // A maximised window keeps the size and place it comes back to.
+    if (window.IsMaximized()) {
+        WindowPlace place = readWindowPlace(key).value_or(WindowPlace{.width = 1000, .height = 700});
+        place.maximised = true;
+        writeWindowPlace(key, place);
+        return;
+    }
+    const wxRect r = window.GetRect();
+    WindowPlace place{.width = r.width, .height = r.height};
+    if (withPosition) {
+        place.x = r.x;
+        place.y = r.y;
+    }
+    writeWindowPlace(key, place);
+}
+
+void CMainFrame::onClose(wxCloseEvent& event) {
+    storePlace(*this, MainWindowKey, true);
+    event.Skip();
 }
 
 void CMainFrame::buildMenuBar() {
@@ -169,6 +224,12 @@ void CMainFrame::buildToolBar() {
         }
         bar->AddTool(button.id, button.tip, toolBitmap(button), button.tip);
     }
+    bar->AddSeparator();
+    find = new wxSearchCtrl(bar, cmd::FindField, wxString(), wxDefaultPosition, wxSize(220, -1));
+    find->SetDescriptiveText("Find in the list");
+    find->ShowCancelButton(true);
+    find->SetToolTip("Show only the rows that contain this text (Ctrl+Shift+F; Escape clears)");
+    bar->AddControl(find, "Find");
     bar->Realize();
 }
 
@@ -251,7 +312,16 @@ void CMainFrame::onHelpTopics(wxCommandEvent&) {
             return;
         }
     }
+    const bool opening = help->GetFrame() == nullptr;
     help->DisplayContents();
+    if (wxFrame* window = help->GetFrame(); window && opening) {
+        // The help window keeps its size (the system places it).
+        restorePlace(*window, HelpWindowKey);
+        window->Bind(wxEVT_CLOSE_WINDOW, [window](wxCloseEvent& event) {
+            storePlace(*window, HelpWindowKey, false);
+            event.Skip();
+        });
+    }
 }
 
 void CMainFrame::onToggleToolBar(wxCommandEvent&) {
@@ -276,7 +346,7 @@ void CMainFrame::onUpdateToggleStatusBar(wxUpdateUIEvent& event) {
     event.Check(GetStatusBar() && GetStatusBar()->IsShown());
 }
 
-// Undo, Cut, Copy and Paste have no use here and stay disabled.
+// Undo, Cut and Paste have no use in a list read from logs and stay disabled.
 void CMainFrame::onUpdateEditCommand(wxUpdateUIEvent& event) { event.Enable(false); }
 
 }  // namespace trawlex

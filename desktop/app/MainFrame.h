@@ -3,9 +3,12 @@
 // or, once a chart is asked for, the chart.
 #pragma once
 
+#include <string>
+
 #include <wx/docview.h>
 
 class wxBoxSizer;
+class wxSearchCtrl;
 class wxToolBar;
 
 namespace trawlex {
@@ -23,9 +26,18 @@ public:
     bool chartShown() const { return chartIsShown; }
     wxWindow* listPane() const { return list; }
     wxWindow* chartPane() const { return chart; }
+    // The tool bar's find field.
+    wxSearchCtrl* findField() const { return find; }
 
     // The help book (Trawlex.htb): beside the program, else the installed copy.
     static wxString findHelpBook(wxArrayString* looked = nullptr);
+
+    // A window's size, position and maximised state in the settings under
+    // `key`; a position on no screen now is not taken.
+    static void restorePlace(wxTopLevelWindow& window, const std::string& key);
+    static void storePlace(const wxTopLevelWindow& window, const std::string& key, bool withPosition);
+    static constexpr const char* MainWindowKey = "MainWindow";
+    static constexpr const char* HelpWindowKey = "HelpWindow";
 
 private:
     void buildMenuBar();
@@ -39,10 +51,12 @@ private:
     void onUpdateToggleToolBar(wxUpdateUIEvent& event);
     void onUpdateToggleStatusBar(wxUpdateUIEvent& event);
     void onUpdateEditCommand(wxUpdateUIEvent& event);
+    void onClose(wxCloseEvent& event);
 
     wxBoxSizer* panes;
     wxWindow* list = nullptr;
     wxWindow* chart = nullptr;
+    wxSearchCtrl* find = nullptr;
     bool chartIsShown = false;
 };
 

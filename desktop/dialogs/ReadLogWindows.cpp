@@ -9,8 +9,8 @@
 
 namespace trawlex {
 
-ReadLogWindows::ReadLogWindows(wxWindow* parent, std::function<void()> beforeRead)
-    : parent(parent), beforeRead(std::move(beforeRead)) {}
+ReadLogWindows::ReadLogWindows(wxWindow* parent, std::function<void()> beforeRead, std::string givenFile)
+    : parent(parent), beforeRead(std::move(beforeRead)), givenFile(std::move(givenFile)) {}
 
 bool ReadLogWindows::askDates(const DateTime& lastRecord, bool noLastRecord, DateTime& start, DateTime& end) {
     ReadLogDatesDlg dates(parent, lastRecord, noLastRecord);
@@ -21,6 +21,10 @@ bool ReadLogWindows::askDates(const DateTime& lastRecord, bool noLastRecord, Dat
 }
 
 bool ReadLogWindows::askFile(std::string& path) {
+    if (!givenFile.empty()) {
+        path = givenFile;
+        return true;
+    }
     // "*" rather than "*.*": logs such as access_log have no dot in their name.
     wxFileDialog chooser(parent, "Open", "", "", "All files (*.*)|*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (chooser.ShowModal() != wxID_OK) return false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "commands/ReadLogCommand.h"
 
@@ -14,7 +15,9 @@ class ReadLogWindows : public ReadLogPrompts {
 public:
     // `beforeRead` runs just before the records change, so the list can let go
     // of the rows it shows.
-    ReadLogWindows(wxWindow* parent, std::function<void()> beforeRead);
+    // A `givenFile` is read without the file chooser (the empty database's
+    // offer of the server's own logs).
+    ReadLogWindows(wxWindow* parent, std::function<void()> beforeRead, std::string givenFile = {});
 
     bool askDates(const DateTime& lastRecord, bool noLastRecord, DateTime& start, DateTime& end) override;
     bool askFile(std::string& path) override;
@@ -23,6 +26,7 @@ public:
 private:
     wxWindow* parent;
     std::function<void()> beforeRead;
+    std::string givenFile;
 };
 
 }  // namespace trawlex

@@ -9,14 +9,12 @@
 
 namespace trawlex {
 
-SelectViewDlg::SelectViewDlg(wxWindow* parent, const std::vector<ViewPtr>& views)
+SelectViewDlg::SelectViewDlg(wxWindow* parent, const std::vector<ViewChoice>& views)
     : wxDialog(parent, wxID_ANY, "Select View") {
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(new wxStaticText(this, wxID_ANY, "Select your view:"), 0, wxALL, 8);
     names = new wxListBox(this, IdViewList, wxDefaultPosition, wxSize(260, 200), 0, nullptr, wxLB_SINGLE);
-    for (const ViewPtr& view : views) {
-        if (view) names->Append(toWx(view->name));
-    }
+    for (const ViewChoice& view : views) names->Append(toWx(view.name));
     if (names->GetCount() > 0) names->SetSelection(0);
     column->Add(names, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
     column->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);

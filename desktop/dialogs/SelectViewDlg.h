@@ -1,5 +1,6 @@
-// "Select View": choose one named view of a type. Lists the views in their
-// list order with the first selected; a double-click acts as OK.
+// "Select View": choose one named view of a type. Lists the database's views
+// in their list order with the first selected, then the program's built-in
+// views of the type (listing/ViewChoices); a double-click acts as OK.
 #pragma once
 
 #include <string>
@@ -7,7 +8,7 @@
 
 #include <wx/dialog.h>
 
-#include "views/ViewDetails.h"
+#include "listing/ViewChoices.h"
 
 class wxListBox;
 
@@ -17,7 +18,7 @@ class SelectViewDlg : public wxDialog {
 public:
     enum { IdViewList = 1018 };
 
-    SelectViewDlg(wxWindow* parent, const std::vector<ViewPtr>& views);
+    SelectViewDlg(wxWindow* parent, const std::vector<ViewChoice>& views);
 
     // The chosen name (empty when the list is empty).
     std::string selectedName() const;

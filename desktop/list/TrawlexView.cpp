@@ -7,6 +7,7 @@
 #include "views/ColumnWidths.h"
 #include "settings/SettingsStore.h"
 #include "desktop/app/CommandIds.h"
+#include "desktop/list/EmptyBookHint.h"
 #include "desktop/list/ListPrintout.h"
 #include "desktop/app/MainFrame.h"
 #include "desktop/list/MainList.h"
@@ -56,6 +57,15 @@ wxBEGIN_EVENT_TABLE(CTrawlexView, wxView)
     EVT_UPDATE_UI(cmd::VisitDetails, CTrawlexView::onUpdateVisitDetails)
     EVT_MENU(cmd::Barchart, CTrawlexView::onBarchart)
     EVT_UPDATE_UI(cmd::Barchart, CTrawlexView::onUpdateBarchart)
+    EVT_MENU(wxID_COPY, CTrawlexView::onCopy)
+    EVT_UPDATE_UI(wxID_COPY, CTrawlexView::onUpdateCopy)
+    EVT_MENU(wxID_SELECTALL, CTrawlexView::onSelectAll)
+    EVT_UPDATE_UI(wxID_SELECTALL, CTrawlexView::onUpdateSelectAll)
+    EVT_MENU(cmd::ExportView, CTrawlexView::onExportView)
+    EVT_UPDATE_UI(cmd::ExportView, CTrawlexView::onUpdateExport)
+    EVT_MENU(cmd::ExportReport, CTrawlexView::onExportReport)
+    EVT_UPDATE_UI(cmd::ExportReport, CTrawlexView::onUpdateExport)
+    EVT_MENU(cmd::Find, CTrawlexView::onFind)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -77,6 +87,8 @@ bool CTrawlexView::OnCreate(wxDocument* document, long flags) {
     list->Bind(wxEVT_LIST_COL_CLICK, &CTrawlexView::onColumnClick, this);
     list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &CTrawlexView::onItemActivated, this);
     list->Bind(wxEVT_KEY_DOWN, &CTrawlexView::onListKey, this);
+    bindFindField();
+    hint = new EmptyBookHint(list, [this](const std::string& file) { readLog(file); });
     Activate(true);
     return true;
 }
@@ -84,6 +96,7 @@ bool CTrawlexView::OnCreate(wxDocument* document, long flags) {
 bool CTrawlexView::OnClose(bool deleteWindow) {
     if (!wxView::OnClose(deleteWindow)) return false;
     stopFollowing();
+    unbindFindField();
     if (list != nullptr) {
         storeColumnWidths();
         saveColumnWidths();
@@ -174,6 +187,9 @@ void CTrawlexView::fillList() {
     list->SetItemCount(static_cast<long>(shown.itemCount()));
     list->Refresh();
     showStatus("Ready");
+    hint->update(book().records.empty());
+    // A find in force narrows the new rows too.
+    if (!findingText.empty()) startFind();
 }
 
 void CTrawlexView::refreshList() {
@@ -201,7 +217,7 @@ std::vector<int32_t> CTrawlexView::selectedItems() const {
 std::vector<long> CTrawlexView::selectedRowIndices() const {
     std::vector<long> indices;
     for (int32_t item : selectedItems()) {
-        if (shown.isRow(static_cast<std::size_t>(item))) indices.push_back(item);
+        if (shown.isRow(static_cast<std::size_t>(item))) indices.push_back(static_cast<long>(shown.bookRow(static_cast<std::size_t>(item))));
     }
     return indices;
 }

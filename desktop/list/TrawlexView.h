@@ -17,12 +17,14 @@
 
 #include "book/RecordBook.h"
 #include "listing/ListRows.h"
+#include "listing/RowFinder.h"
 #include "listing/ViewHistory.h"
 
 namespace trawlex {
 
 class CMainFrame;
 class CMainList;
+class EmptyBookHint;
 class CTrawlexDoc;
 struct LogFollowing;
 
@@ -45,6 +47,7 @@ public:
     CMainList* listCtrl() const { return list; }
     CMainFrame* mainFrame() const;
     const ListRows& listRows() const { return shown; }
+    EmptyBookHint* emptyHint() const { return hint; }
     ViewHistory& history() { return viewHistory; }
 
     // Makes the named view of the type current and lays out the columns; the
@@ -60,8 +63,8 @@ public:
     // The message in the first status pane, the view's name in the second.
     void showStatus(const wxString& message);
 
-    // Indices of the selected rows of the view (never the empty item or the
-    // totals row), in list order, and the rows themselves.
+    // The book's row indices of the selected rows of the view (never the
+    // empty item or the totals row), in list order, and the rows themselves.
     std::vector<long> selectedRowIndices() const;
     std::vector<RowPtr> selectedRowObjects() const;
     const std::vector<RowPtr>& rowObjects() const { return book().rows; }
@@ -93,6 +96,8 @@ public:
 
     // TrawlexViewChanges.cpp: reading logs, options, deleting, refreshing.
     void onReadLog(wxCommandEvent& event);
+    // Read Log; of this file without the file chooser when one is given.
+    void readLog(const std::string& file);
     void onUpdateReadLog(wxUpdateUIEvent& event);
     void onOptions(wxCommandEvent& event);
     void onUpdateOptions(wxUpdateUIEvent& event);
@@ -132,6 +137,22 @@ public:
     // The shown chart's printout, on a landscape page; null while the list shows.
     wxPrintout* chartPrintout();
 
+    // TrawlexViewCopy.cpp: Copy, Select All, Export View and Export Report.
+    void onCopy(wxCommandEvent& event);
+    void onUpdateCopy(wxUpdateUIEvent& event);
+    void onSelectAll(wxCommandEvent& event);
+    void onUpdateSelectAll(wxUpdateUIEvent& event);
+    void onExportView(wxCommandEvent& event);
+    void onExportReport(wxCommandEvent& event);
+    void onUpdateExport(wxUpdateUIEvent& event);
+
+    // TrawlexViewFind.cpp: the find field narrowing the list as one types.
+    void onFind(wxCommandEvent& event);
+    // The text the list is narrowed to (empty: every row), and whether a
+    // search of it is still running.
+    const std::string& findText() const { return findingText; }
+    bool findRunning() const { return findBusy; }
+
 private:
     void initialUpdate();
     void layoutColumns();
@@ -153,9 +174,25 @@ private:
     // the selection and the scroll position kept.
     void refreshInPlace();
     void showFollowing();
+    // TrawlexViewFind.cpp.
+    void bindFindField();
+    void unbindFindField();
+    void onFindText(wxCommandEvent& event);
+    void onFindKey(wxKeyEvent& event);
+    void onFindTimer(wxTimerEvent& event);
+    void onFindIdle(wxIdleEvent& event);
+    void startFind();
+    void finishFind();
+    void clearFind();
+    void showFindCount();
 
     CMainList* list = nullptr;
+    EmptyBookHint* hint = nullptr;
     ListRows shown;
+    RowFinder finder;
+    wxTimer findTimer;
+    std::string findingText;
+    bool findBusy = false;
     ViewHistory viewHistory;
     std::unique_ptr<LogFollowing> following;
     wxTimer followTimer;

@@ -44,9 +44,11 @@ void refreshDatabase(CTrawlexView& view) {
 
 }  // namespace
 
-void CTrawlexView::onReadLog(wxCommandEvent&) {
+void CTrawlexView::onReadLog(wxCommandEvent&) { readLog({}); }
+
+void CTrawlexView::readLog(const std::string& file) {
     // The list lets go of the rows it shows before the read changes them.
-    ReadLogWindows windows(mainFrame(), [this] { list->SetItemCount(0); });
+    ReadLogWindows windows(mainFrame(), [this] { list->SetItemCount(0); }, file);
     const ReadLogOutcome outcome = runReadLogCommand(book(), windows);
     if (outcome == ReadLogOutcome::Cancelled) return;
     showCurrentViewAgain(*this, outcome != ReadLogOutcome::NotOpened);

@@ -13,7 +13,7 @@ namespace trawlex {
 
 bool CTrawlexView::selectViewName(ViewType type, std::string& name) {
     // The database's own views, then the built-in ones.
-    SelectViewDlg dialog(GetFrame(), book().offeredViews(type));
+    SelectViewDlg dialog(GetFrame(), viewChoices(book(), type));
     if (dialog.ShowModal() != wxID_OK) return false;
     name = dialog.selectedName();
     return !name.empty();

@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "cli/TextEscaping.h"
+#include "listing/TextEscaping.h"
 
 namespace trawlex::cli {
 namespace {

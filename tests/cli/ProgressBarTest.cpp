@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cli/ProgressBar.h"
-#include "cli/TextEscaping.h"
+#include "listing/TextEscaping.h"
 
 namespace trawlex::cli {
 namespace {

@@ -87,12 +87,14 @@ TEST(MainWindow, ToolBarButtonsComeInTheirOrder) {
                                     cmd::PreviousView, cmd::NextView, -1,
                                     cmd::Barchart,   -1,
                                     cmd::Details,    cmd::VisitDetails, -1,
-                                    cmd::HelpTopics};
+                                    cmd::HelpTopics, -1,
+                                    cmd::FindField};
     std::vector<int> ids;
     for (size_t i = 0; i < bar->GetToolsCount(); ++i) {
         const wxToolBarToolBase* tool = bar->GetToolByPos(static_cast<int>(i));
         ids.push_back(tool->IsSeparator() ? -1 : tool->GetId());
-        if (!tool->IsSeparator()) {
+        // The find field is a control, not a button with an image.
+        if (tool->IsButton()) {
             EXPECT_EQ(tool->GetNormalBitmap().GetWidth(), 16) << tool->GetId();
             EXPECT_EQ(tool->GetNormalBitmap().GetHeight(), 15) << tool->GetId();
         }

@@ -14,8 +14,8 @@
 #include <unistd.h>
 
 #include "book/RecordBook.h"
-#include "cli/BookRows.h"
-#include "cli/OutputFormats.h"
+#include "listing/BookRows.h"
+#include "listing/OutputFormats.h"
 #include "core/Archive.h"
 #include "tests/fuzz/FuzzScratch.h"
 
@@ -41,8 +41,8 @@ void checkCounts(const RecordBook& book) {
 
 void printRows(const RecordBook& book) {
     std::ostringstream out;
-    for (auto format : {cli::OutputFormat::Table, cli::OutputFormat::Csv, cli::OutputFormat::Json}) {
-        writeRows(out, cli::BookRows(book, 50), format, true);
+    for (auto format : {OutputFormat::Table, OutputFormat::Csv, OutputFormat::Json}) {
+        writeRows(out, BookRows(book, 50), format, true);
         out.str({});
     }
 }

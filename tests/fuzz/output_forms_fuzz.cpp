@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/OutputFormats.h"
+#include "listing/OutputFormats.h"
 
-using namespace trawlex::cli;
+using namespace trawlex;
 
 namespace {
 

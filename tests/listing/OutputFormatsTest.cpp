@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/OutputFormats.h"
+#include "listing/OutputFormats.h"
 
-namespace trawlex::cli {
+namespace trawlex {
 namespace {
 
 class Rows : public RowSource {
@@ -172,4 +172,4 @@ TEST(OutputFormatNames, AreTheFourForms) {
 }
 
 }  // namespace
-}  // namespace trawlex::cli
+}  // namespace trawlex

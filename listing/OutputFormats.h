@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace trawlex::cli {
+namespace trawlex {
 
 enum class OutputFormat { Table, Csv, Tsv, Json, JsonLines };
 
@@ -61,4 +61,4 @@ void writeJsonLines(std::ostream& out, const RowSource& rows);
 // A real as a decimal number with at most three decimals: 88.452, 3, 0.5.
 void appendDecimal(std::string& out, double value);
 
-}  // namespace trawlex::cli
+}  // namespace trawlex

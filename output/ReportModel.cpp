@@ -1,14 +1,14 @@
-#include "cli/ReportModel.h"
+#include "output/ReportModel.h"
 
 #include <algorithm>
 
 #include "book/RecordBook.h"
 #include "charts/DailySeries.h"
-#include "cli/BookRows.h"
-#include "cli/ReportPanels.h"
 #include "core/TextHelpers.h"
+#include "listing/BookRows.h"
+#include "listing/ViewExport.h"
 
-namespace trawlex::cli {
+namespace trawlex {
 
 namespace {
 
@@ -85,15 +85,6 @@ ChartData titled(ChartData data, const std::string& title) {
     return data;
 }
 
-// A word of a command line as a shell reads it back.
-std::string shellWord(const std::string& word) {
-    static const char* const plain = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_.,/";
-    if (!word.empty() && word.find_first_not_of(plain) == std::string::npos) return word;
-    std::string quoted = "'";
-    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 const char* codeClassName(long long c) {
     static const char* const names[] = {"Not a status code", "1xx Informational", "2xx Success", "3xx Redirection",
                                         "4xx Client error",  "5xx Server error"};
@@ -120,10 +111,10 @@ public:
         model.sections.push_back(std::move(section));
     }
 
-    void panel(const ReportPanel& panel, std::size_t index) {
+    void panel(const PanelSource& panel, std::size_t index) {
         // The tables and charts read no further than the first content.rows rows.
         book.rowsRead = content.rows;
-        if (const std::optional<std::string> reason = choosePanelRows(book, panel)) {
+        if (const std::optional<std::string> reason = panel.choose(book)) {
             model.leftOut.push_back(*reason);
             return;
         }
@@ -135,8 +126,7 @@ public:
             case PanelForm::Table: addBarChart(section, panel.title); break;
         }
         section.tables.push_back(table(rows, book.rows.size()));
-        section.command = "trawlex-cli show " + shellWord(content.input);
-        for (const std::string& arg : panelShowArgs(panel, book)) section.command += " " + shellWord(arg);
+        if (panel.command) section.command = panel.command(book);
         model.sections.push_back(std::move(section));
     }
 
@@ -265,10 +255,20 @@ private:
 ReportModel buildReport(RecordBook& book, const ReportContent& content) {
     ModelBuilder builder(book, content);
     builder.overview();
-    for (std::size_t i = 0; i < content.panels.size(); ++i) builder.panel(*content.panels[i], i + 1);
-    for (std::size_t i = 0; i < content.views.size(); ++i) builder.view(content.views[i], i + 1);
+    const std::size_t sections = content.panels.size() + content.views.size();
+    const auto going = [&](std::size_t done) {
+        if (content.onSection && !content.onSection(done, sections)) throw ExportStopped();
+    };
+    for (std::size_t i = 0; i < content.panels.size(); ++i) {
+        going(i);
+        builder.panel(content.panels[i], i + 1);
+    }
+    for (std::size_t i = 0; i < content.views.size(); ++i) {
+        going(content.panels.size() + i);
+        builder.view(content.views[i], i + 1);
+    }
     builder.header();
     return std::move(builder.model);
 }
 
-}  // namespace trawlex::cli
+}  // namespace trawlex

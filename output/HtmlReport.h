@@ -6,10 +6,10 @@
 
 #include <ostream>
 
-#include "cli/ReportModel.h"
+#include "output/ReportModel.h"
 
-namespace trawlex::cli {
+namespace trawlex {
 
 void writeHtmlReport(std::ostream& out, const ReportModel& report);
 
-}  // namespace trawlex::cli
+}  // namespace trawlex

@@ -1,13 +1,13 @@
-#include "cli/OutputFormats.h"
+#include "listing/OutputFormats.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
 
-#include "cli/TextEscaping.h"
+#include "listing/TextEscaping.h"
 
-namespace trawlex::cli {
+namespace trawlex {
 
 namespace {
 
@@ -290,4 +290,4 @@ void writeRows(std::ostream& out, const RowSource& rows, OutputFormat format, bo
     }
 }
 
-}  // namespace trawlex::cli
+}  // namespace trawlex

@@ -1,12 +1,12 @@
-#include "cli/HtmlEscaping.h"
+#include "output/HtmlEscaping.h"
 
 #include <cstdint>
 #include <cstdio>
 
 #include "charts/TextMetrics.h"
-#include "cli/TextEscaping.h"
+#include "listing/TextEscaping.h"
 
-namespace trawlex::cli {
+namespace trawlex {
 
 namespace {
 
@@ -62,4 +62,4 @@ std::string htmlText(std::string_view raw) {
     return out;
 }
 
-}  // namespace trawlex::cli
+}  // namespace trawlex

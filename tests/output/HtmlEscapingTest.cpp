@@ -1,9 +1,9 @@
 // Log text inside the report page: nothing in it may become markup.
 #include <gtest/gtest.h>
 
-#include "cli/HtmlEscaping.h"
+#include "output/HtmlEscaping.h"
 
-namespace trawlex::cli {
+namespace trawlex {
 namespace {
 
 TEST(HtmlText, MakesEveryMarkupCharacterAReference) {
@@ -29,4 +29,4 @@ TEST(HtmlText, MakesEveryMarkupCharacterAReference) {
 }
 
 }  // namespace
-}  // namespace trawlex::cli
+}  // namespace trawlex

@@ -4,7 +4,7 @@
 // the reader's light or dark setting; printed, each panel starts a page.
 #pragma once
 
-namespace trawlex::cli {
+namespace trawlex {
 
 inline constexpr const char* ReportContentPolicy =
     "default-src 'none'; style-src 'unsafe-inline'; base-uri 'none'; form-action 'none'";
@@ -62,4 +62,4 @@ footer { margin-top: 3em; font-size: 0.85em; }
 }
 )css";
 
-}  // namespace trawlex::cli
+}  // namespace trawlex

@@ -1,15 +1,15 @@
-#include "cli/HtmlReport.h"
+#include "output/HtmlReport.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "charts/SvgCanvas.h"
 #include "charts/TextMetrics.h"
-#include "cli/HtmlEscaping.h"
-#include "cli/HtmlReportStyle.h"
 #include "core/TextHelpers.h"
+#include "output/HtmlEscaping.h"
+#include "output/HtmlReportStyle.h"
 
-namespace trawlex::cli {
+namespace trawlex {
 
 namespace {
 
@@ -141,4 +141,4 @@ void writeHtmlReport(std::ostream& out, const ReportModel& report) {
     out << "<footer>Written by trawlex-cli</footer>\n</body>\n</html>\n";
 }
 
-}  // namespace trawlex::cli
+}  // namespace trawlex

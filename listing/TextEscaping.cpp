@@ -1,8 +1,8 @@
-#include "cli/TextEscaping.h"
+#include "listing/TextEscaping.h"
 
 #include <cstdint>
 
-namespace trawlex::cli {
+namespace trawlex {
 
 namespace {
 
@@ -249,4 +249,4 @@ std::string oneLine(std::string_view text) {
     return terminalText(flat);
 }
 
-}  // namespace trawlex::cli
+}  // namespace trawlex

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace trawlex::cli {
+namespace trawlex {
 
 // A cell that a spreadsheet would evaluate (leading =, +, -, @, TAB or CR)
 // gets a leading single quote. A lone "-" (the log's empty referrer) is kept:
@@ -58,4 +58,4 @@ std::size_t displayWidth(std::string_view text);
 // characters are made visible.
 std::string oneLine(std::string_view text);
 
-}  // namespace trawlex::cli
+}  // namespace trawlex

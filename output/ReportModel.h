@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,9 +17,24 @@ namespace trawlex {
 class RecordBook;
 }
 
-namespace trawlex::cli {
+namespace trawlex {
 
-struct ReportPanel;
+enum class PanelForm {
+    Table,      // a bar chart of the first rows and the table
+    OverTime,   // a chart of the rows in time order and the table
+    CodeClass,  // the table with each class of status codes ahead of its codes
+};
+
+// A panel as the report takes it: its title and form, how to make its rows
+// the book's current rows (or why it is left out), and the command a user
+// types for the same rows. The batch command makes them from its show
+// arguments (cli/ReportPanels).
+struct PanelSource {
+    std::string title;
+    PanelForm form = PanelForm::Table;
+    std::function<std::optional<std::string>(RecordBook&)> choose;
+    std::function<std::string(const RecordBook&)> command;
+};
 
 struct ReportView {
     ViewType type;
@@ -27,12 +43,14 @@ struct ReportView {
 
 struct ReportContent {
     std::string databaseName;                 // as the header shows it
-    std::string input = "site.twx";           // as the page's commands name the input
-    std::vector<const ReportPanel*> panels;   // in this order, after the overview
+    std::vector<PanelSource> panels;          // in this order, after the overview
     std::vector<ReportView> views;            // the database's own, after the panels
     std::size_t rows = 50;                    // at most this many rows per table
     std::size_t chartRows = 20;               // bars in each chart
     int dateOrder = 0;
+    // Called before each panel and view with those done so far and their
+    // number; returning false stops the report (ExportStopped).
+    std::function<bool(std::size_t, std::size_t)> onSection;
 };
 
 // The longest cell text a table keeps; a longer one is cut and ends in "…",
@@ -83,4 +101,4 @@ struct ReportModel {
 // afterwards is the last one taken.
 ReportModel buildReport(RecordBook& book, const ReportContent& content);
 
-}  // namespace trawlex::cli
+}  // namespace trawlex

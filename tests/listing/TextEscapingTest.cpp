@@ -4,9 +4,9 @@
 #include <cctype>
 #include <string>
 
-#include "cli/TextEscaping.h"
+#include "listing/TextEscaping.h"
 
-namespace trawlex::cli {
+namespace trawlex {
 namespace {
 
 struct Case {
@@ -209,4 +209,4 @@ TEST(OneLine, KeepsAMessageOnOneLine) {
 }
 
 }  // namespace
-}  // namespace trawlex::cli
+}  // namespace trawlex

@@ -1,4 +1,4 @@
-#include "cli/BookRows.h"
+#include "listing/BookRows.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "settings/Options.h"
 #include "views/TotalsRow.h"
 
-namespace trawlex::cli {
+namespace trawlex {
 
 namespace {
 
@@ -84,7 +84,7 @@ BookRows::BookRows(const RecordBook& book, std::size_t limit)
       hasTotals(hasTotalsRow(book.currentViewType)) {
     if (hasTotals) {
         totalTexts = totalsRow(rows, columns);
-        totalNumbers = cli::totalValues(rows, columns);
+        totalNumbers = trawlex::totalValues(rows, columns);
     }
 }
 
@@ -106,4 +106,4 @@ CellValue BookRows::value(std::size_t row, std::size_t column) const {
     return cellValue(*rows[row], columns[column], scratch);
 }
 
-}  // namespace trawlex::cli
+}  // namespace trawlex

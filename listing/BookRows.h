@@ -7,14 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/OutputFormats.h"
+#include "listing/OutputFormats.h"
 #include "views/ViewRecord.h"
 
 namespace trawlex {
-class RecordBook;
-}
 
-namespace trawlex::cli {
+class RecordBook;
 
 // The totals row's sums (views/TotalsRow.h) as numbers: whole for counts, real for kilobytes, zero kept;
 // an empty text for the Order and Code columns and for every text column.
@@ -51,4 +49,4 @@ private:
     mutable std::string scratch;
 };
 
-}  // namespace trawlex::cli
+}  // namespace trawlex

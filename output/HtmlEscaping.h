@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace trawlex::cli {
+namespace trawlex {
 
 // The text as HTML character data or as a quoted attribute value: & < > " '
 // become references; bytes that are not valid UTF-8 are read as Latin-1;
@@ -16,4 +16,4 @@ namespace trawlex::cli {
 // U+FFFE and U+FFFF become U+FFFD.
 std::string htmlText(std::string_view text);
 
-}  // namespace trawlex::cli
+}  // namespace trawlex
