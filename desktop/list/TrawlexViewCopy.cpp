@@ -69,6 +69,12 @@ std::string shownViewName(const RecordBook& book) { return book.currentView ? bo
 }  // namespace
 
 void CTrawlexView::onCopy(wxCommandEvent&) {
+    // Ctrl+C typed in the find field copies the field's text.
+    CMainFrame* frame = mainFrame();
+    if (frame && frame->findField() && frame->findField()->HasFocus()) {
+        frame->findField()->Copy();
+        return;
+    }
     std::vector<std::size_t> items;
     for (int32_t item : selectedItems()) items.push_back(static_cast<std::size_t>(item));
     const CopiedRows copied = copyRows(shown, items);
@@ -87,6 +93,10 @@ void CTrawlexView::onCopy(wxCommandEvent&) {
 
 void CTrawlexView::onUpdateCopy(wxUpdateUIEvent& event) {
     const CMainFrame* frame = mainFrame();
+    if (frame && frame->findField() && frame->findField()->HasFocus()) {
+        event.Enable(frame->findField()->CanCopy());
+        return;
+    }
     event.Enable(!(frame && frame->chartShown()) && list->GetSelectedItemCount() > 0);
 }
 
