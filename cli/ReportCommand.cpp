@@ -81,7 +81,7 @@ CLI::App* addReportCommand(CLI::App& app, ReportArgs& a) {
         ->required()
         ->type_name("FILE");
     addListOption(*report, "--panels", a.panels,
-                  "The panels to show, in this order (default: all): " + panelIdList(), "IDS");
+                  "The panels to show, in this order (default: all; none: only the views named): " + panelIdList(), "IDS");
     report->add_option("--view", a.views, "A view of the database to add after the panels (repeat for more)")
         ->type_name("NAME")
         ->allow_extra_args(false);

@@ -99,6 +99,7 @@ std::vector<const ReportPanel*> choosePanels(const std::vector<std::string>& ids
         for (const ReportPanel& p : reportPanels()) chosen.push_back(&p);
         return chosen;
     }
+    if (ids.size() == 1 && ids.front() == "none") return chosen;
     for (const std::string& id : ids) {
         const auto& panels = reportPanels();
         const auto found = std::find_if(panels.begin(), panels.end(), [&](const ReportPanel& p) { return p.id == id; });

@@ -34,7 +34,8 @@ const std::vector<ReportPanel>& reportPanels();
 // The ids, comma-separated, for help texts and messages.
 std::string panelIdList();
 
-// The panels named by their ids, in the order named; every panel for none.
+// The panels named by their ids, in the order named; every panel when none
+// is named, and no panel for the one id "none".
 // Throws a usage CliError for an id that names no panel, listing the ids.
 std::vector<const ReportPanel*> choosePanels(const std::vector<std::string>& ids);
 

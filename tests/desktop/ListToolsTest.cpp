@@ -150,7 +150,14 @@ TEST_F(ListTools, ExportReportWritesTheBatchReportAndShowsTheViewAgain) {
     const std::string written = readWholeFile(page);
     const std::string batch = (std::filesystem::path(scratchFolder()) / "batch.html").string();
     long status = -1;
-    outputOf(toWx(TRAWLEX_CLI) + " report " + toWx(hits) + " -o " + toWx(batch), &status);
+    // The desktop's page holds the views the database offers, as the batch
+    // command's does when they are named and no panel is asked for.
+    std::string views;
+    for (const char* name : {"File Summary", "Domain Referrer Summary", "Domain Summary by File", "Days",
+                             "Hours of the Day", "Weekdays", "Months", "Entry Pages"}) {
+        views += std::string(" --view \"") + name + "\"";
+    }
+    outputOf(toWx(TRAWLEX_CLI) + " report " + toWx(hits) + " -o " + toWx(batch) + " --panels none" + views, &status);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(written, readWholeFile(batch));
     EXPECT_EQ(statusText(1), "File Summary");
