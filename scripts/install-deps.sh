@@ -16,7 +16,11 @@ packages=(
   desktop-file-utils groff-base man-db dpkg-dev binutils file
   chromium libxml2-utils
   clang libclang-rt-14-dev
+  libpcre2-dev libyaml-cpp-dev libmaxminddb-dev iso-codes libmaxmind-db-writer-perl openssl
 )
+# npm fetches the pinned data packages (scripts/fetch-data.sh); a machine
+# with its own Node.js keeps it, another gets Debian's.
+command -v npm >/dev/null || packages+=(npm)
 if [ "${1:-}" = "--with-bench" ]; then
   packages+=(goaccess webalizer time)
 fi
