@@ -7,6 +7,7 @@
 #include "ingest/Referrer.h"
 #include "views/RecordTexts.h"
 #include "views/ViewRecord.h"
+#include "views/VisitorColumns.h"
 
 namespace trawlex {
 
@@ -37,7 +38,8 @@ bool groupsByColumn(ColumnId c) {
     case ColumnId::ExitPage:
         return true;
     default:
-        return false;  // counts, averages, Description: alike on every summary row
+        // counts, averages, Description: alike on every summary row
+        return isVisitorColumn(c);
     }
 }
 
@@ -109,7 +111,7 @@ uint64_t GroupKeys::word(ColumnId column, const Record& r) {
         return exit ? files(exit->fileId) : TableKeys::EmptyText;
     }
     default:
-        return 0;
+        return isVisitorColumn(column) ? visitorKey(column, r) : 0;
     }
 }
 

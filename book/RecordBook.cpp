@@ -1,6 +1,7 @@
 // The record book's own life: construction, adding hits, the distinct-value
 // lists, choosing views and filter sets, and re-filtering.
 #include "book/RecordBook.h"
+#include "who/VisitorCache.h"
 
 #include <algorithm>
 
@@ -130,6 +131,8 @@ void RecordBook::filterRecords() {
         // Room for every record at once: growing a list of a million by doubling
         // leaves the room of all the smaller ones behind in the heap.
         filteredRecords.reserve(records.size());
+        // Every agent and address classified once, on several threads, before the test of each hit.
+        if (filter.visitors.any()) visitorCache().prepare(records);
         for (const RecordPtr& record : records) {
             if (filter.passes(*record)) filteredRecords.push_back(record);
         }

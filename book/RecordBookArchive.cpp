@@ -34,6 +34,20 @@ namespace {
 constexpr double WrittenVersion = 1.04;
 constexpr double WideVersion = 2.0;
 constexpr double OldestVersion = 0.5;
+// A database one of whose views names a visitor column (Browser ... City)
+// is this program's own: the same layout, one step up, so that a reader of
+// 1.04 or 2.00 refuses it by its version instead of by an unknown column.
+constexpr double VisitorVersion = 1.05;
+constexpr double WideVisitorVersion = 2.01;
+
+bool allowsVisitorColumns(double version) {
+    return version >= WideVisitorVersion || (version >= VisitorVersion && version < WideVersion);
+}
+// The layouts whose record blocks a save copies as they are.
+bool isWrittenLayout(double version) {
+    return version == WrittenVersion || version == WideVersion || version == VisitorVersion ||
+           version == WideVisitorVersion;
+}
 
 // Layout changes, by the first version that has them (or the last that has not).
 constexpr double ViewListsSince = 1.001;       // view-type lists instead of the old view block
@@ -108,11 +122,12 @@ struct StagedBook {
 // Each part of the file is checked as soon as it has been read, while it is
 // still in the cache; nothing is committed before the whole file passed.
 
-void checkColumns(const std::vector<ColumnId>& list, const std::string& owner) {
+void checkColumns(const std::vector<ColumnId>& list, const std::string& owner, double version) {
+    const uint32_t count = allowsVisitorColumns(version) ? ColumnCount : StoredColumnCount;
     for (ColumnId c : list) {
-        if (!isValidColumn(c)) {
+        if (static_cast<uint32_t>(c) >= count) {
             throw ArchiveError(owner + " has column " + std::to_string(static_cast<uint32_t>(c)) +
-                               ", outside 0-" + std::to_string(ColumnCount - 1));
+                               ", outside 0-" + std::to_string(count - 1));
         }
     }
 }
@@ -130,10 +145,10 @@ void checkNoRepeats(const std::vector<ColumnId>& list, const std::string& owner,
     }
 }
 
-void checkView(const ViewDetails& view) {
+void checkView(const ViewDetails& view, double version) {
     const std::string owner = "view \"" + view.name + "\"";
-    checkColumns(view.columns, owner);
-    checkColumns(view.sortOrder, owner);
+    checkColumns(view.columns, owner, version);
+    checkColumns(view.sortOrder, owner, version);
     checkNoRepeats(view.columns, owner, "column");
     checkNoRepeats(view.sortOrder, owner, "sort key");
 }
@@ -169,8 +184,8 @@ void checkOldViewBlock(const OldViewBlock& block) {
     needFour(block.columns.size(), "column lists");
     needFour(block.sortOrders.size(), "sort lists");
     needFour(block.reverse.size(), "reverse flags");
-    for (const auto& list : block.columns) checkColumns(list, "the old view block");
-    for (const auto& list : block.sortOrders) checkColumns(list, "the old view block");
+    for (const auto& list : block.columns) checkColumns(list, "the old view block", 0.0);
+    for (const auto& list : block.sortOrders) checkColumns(list, "the old view block", 0.0);
     // Entries past the fourth are read and ignored.
     for (std::size_t i = 0; i < OldViewEntries; ++i) {
         checkNoRepeats(block.columns[i], "the old view block", "column");
@@ -263,7 +278,7 @@ void readViewLists(ArchiveReader& in, StagedBook& s) {
         for (uint32_t i = 0; i < count; ++i) {
             auto view = std::make_shared<ViewDetails>();
             view->load(in);
-            checkView(*view);
+            checkView(*view, s.version);
             list.push_back(std::move(view));
         }
     }
@@ -303,7 +318,7 @@ void readTables(ArchiveReader& in, StagedBook& s) {
 // decoded from the file as a load decodes them.
 void keepRecords(ArchiveReader& in, uint32_t count, StagedBook& s) {
     // Only the layouts a save writes can be copied into a saved file as they are.
-    if (s.version != WrittenVersion && s.version != WideVersion) {
+    if (!isWrittenLayout(s.version)) {
         throw ArchiveError("records of version " + describeNumber(s.version) + " are written anew");
     }
     const KeptRecords::LastDay day = s.keep->walk(in, count, s.files, s.agents, s.domains, s.searches);
@@ -502,7 +517,18 @@ std::size_t recordBytesEstimate(const std::vector<RecordPtr>& records, double ve
 
 // Records and id lists hold only ids their tables gave out (or the missing
 // id), so the tables alone decide whether 16-bit ids suffice.
-double RecordBook::writtenVersion() const { return stringTablesFitNarrowIds() ? WrittenVersion : WideVersion; }
+double RecordBook::writtenVersion() const {
+    const bool narrow = stringTablesFitNarrowIds();
+    for (const auto& list : viewsByType) {
+        for (const auto& view : list) {
+            const auto visitor = [](const std::vector<ColumnId>& columns) {
+                return std::any_of(columns.begin(), columns.end(), isVisitorColumn);
+            };
+            if (visitor(view->columns) || visitor(view->sortOrder)) return narrow ? VisitorVersion : WideVisitorVersion;
+        }
+    }
+    return narrow ? WrittenVersion : WideVersion;
+}
 
 void RecordBook::store(ArchiveWriter& out) const { storeWith(out, nullptr); }
 

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "book/GroupKeys.h"
+#include "views/VisitorColumns.h"
 #include "book/RecordBook.h"
 
 namespace trawlex {
@@ -14,6 +15,8 @@ namespace trawlex {
 void RecordBook::buildFullView() {
     rows.clear();
     rows.reserve(filteredRecords.size());
+    if (currentView && (namesVisitorColumn(currentView->columns) || namesVisitorColumn(currentView->sortOrder)))
+        visitorCache().prepare(filteredRecords);
     for (const RecordPtr& record : filteredRecords) {
         if (visitFocus && &record->entry() != visitFocus) continue;
         rows.push_back(std::make_shared<FullViewRecord>(record));
@@ -58,6 +61,7 @@ void RecordBook::buildSummaryView(bool visitsOnly) {
     // Grouping follows the view the comparators read, as groupLess does.
     const ViewDetails* view = currentBook ? currentBook->currentView.get() : nullptr;
     GroupKeys keys(view ? view->columns : std::vector<ColumnId>{});
+    prepareVisitorColumns(keys.columns(), filteredRecords);
     GroupTable table(keys.width());
     std::vector<Group> groups;
     std::vector<uint64_t> key(keys.width() + 1);

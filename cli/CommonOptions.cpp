@@ -9,6 +9,7 @@
 
 #include "cli/CliError.h"
 #include "shell/Options.h"
+#include "who/GeoSetting.h"
 
 namespace trawlex::cli {
 
@@ -49,6 +50,10 @@ void addSettingsOptions(CLI::App& command, SettingsOverrides& o) {
             ->check(CLI::Range(0, 2).description(""))
             ->type_name("0|1|2")
             ->group(group);
+    o.geoDatabaseOption =
+        command.add_option("--geo-db", o.geoDatabase, "Country (or city) database, an MMDB file, for Country and City")
+            ->type_name("FILE")
+            ->group(group);
 }
 
 void applySettingsOverrides(const SettingsOverrides& o) {
@@ -76,6 +81,15 @@ void applySettingsOverrides(const SettingsOverrides& o) {
     }
     if (given(o.domainResolutionOption)) {
         setDomainResolution(o.domainResolution);
+    }
+    if (given(o.geoDatabaseOption)) {
+        // A file that is there but damaged is told once when a view needs
+        // it; a name that is not there is a typing mistake to stop at.
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(o.geoDatabase, error)) {
+            throw fileError(o.geoDatabase, "cannot open country database");
+        }
+        setGeoDatabaseOverride(o.geoDatabase);
     }
 }
 

@@ -185,6 +185,7 @@ void runShow(const ShowArgs& a) {
         book.temporaryFilter = temporary;
         book.applyFilter();
     }
+    narrowToBuiltInView(book);
     applySortKeys(book, sortKeys, a.reverse);
 
     writeRows(std::cout, BookRows(book, limit), format, a.totals);

@@ -6,6 +6,7 @@
 #include "book/RecordBook.h"
 #include "cli/CliError.h"
 #include "core/TextHelpers.h"
+#include "views/VisitorViews.h"
 
 namespace trawlex::cli {
 
@@ -77,7 +78,10 @@ std::string allViewNames(const RecordBook& book) {
             list += (list.empty() ? "" : ", ") + view->name + " (" + lowerTypeName(type) + ")";
         }
     }
-    return list.empty() ? "(none)" : list;
+    for (const BuiltInView& view : visitorViews()) {
+        list += (list.empty() ? "" : ", ") + std::string(view.name) + " (" + lowerTypeName(view.type) + ", built in)";
+    }
+    return list;
 }
 
 std::vector<ColumnId> columnsForType(ViewType type, const std::vector<std::string>& headings) {
@@ -158,6 +162,7 @@ void chooseView(RecordBook& book, std::optional<ViewType> type, const std::optio
             throw inputError("the database holds no " + lowerTypeName(*type) + " views");
         }
         ViewPtr view = name ? findIn(views, *name) : views.front();
+        if (!view && showBuiltInView(book, type, *name)) return;
         if (!view) {
             throw usageError("no " + lowerTypeName(*type) + " view named '" + *name +
                              "'; views: " + viewNames(book, *type));
@@ -171,7 +176,31 @@ void chooseView(RecordBook& book, std::optional<ViewType> type, const std::optio
             return;
         }
     }
+    if (showBuiltInView(book, type, *name)) return;
     throw usageError("no view named '" + *name + "'; views: " + allViewNames(book));
+}
+
+bool showBuiltInView(RecordBook& book, std::optional<ViewType> type, const std::string& name) {
+    const BuiltInView* builtIn = findVisitorView(name);
+    if (!builtIn || (type && *type != builtIn->type)) return false;
+    showAdHocView(book, builtIn->type, makeView(*builtIn));
+    return true;
+}
+
+void narrowToBuiltInView(RecordBook& book) {
+    const BuiltInView* builtIn = book.currentView ? findVisitorView(book.currentView->name) : nullptr;
+    if (!builtIn || !builtIn->crawlersOnly) return;
+    // A database view of the same name is the user's own and keeps its rows.
+    const auto& views = viewsOf(book, book.currentViewType);
+    if (views.empty() || views.front() != book.currentView ||
+        std::count_if(views.begin(), views.end(), [&](const ViewPtr& v) { return v->name == builtIn->name; }) != 1)
+        return;
+    auto filter = std::make_shared<Filter>(book.temporaryFilter ? *book.temporaryFilter : book.activeFilter());
+    filter->all = false;
+    filter->visitors.crawlersOnly = true;
+    filter->visitors.excludeCrawlers = false;
+    book.temporaryFilter = filter;
+    book.applyFilter();
 }
 
 void applySortKeys(RecordBook& book, const std::vector<std::string>& headings, bool reverse) {

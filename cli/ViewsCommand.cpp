@@ -8,6 +8,7 @@
 #include "cli/BookInput.h"
 #include "cli/CliError.h"
 #include "cli/TextEscaping.h"
+#include "views/VisitorViews.h"
 
 namespace trawlex::cli {
 
@@ -42,6 +43,15 @@ void writeViewList(std::ostream& out, const RecordBook& book) {
         }
         out << '\n';
     }
+    // Offered in every database; a database view of the same name comes first.
+    out << "Built-in views (not stored; --view NAME shows one)\n";
+    for (const BuiltInView& view : visitorViews()) {
+        out << "  " << view.name << " (" << viewTypeName(view.type) << (view.crawlersOnly ? ", crawlers only" : "")
+            << ")\n"
+            << "      columns: " << headings(view.columns) << '\n'
+            << "      sort:    " << headings(view.sortOrder) << '\n';
+    }
+    out << '\n';
     out << "Filter sets\n";
     for (std::size_t i = 0; i < book.filterSets.size(); ++i) {
         const bool current = static_cast<std::size_t>(book.currentFilter) == i;

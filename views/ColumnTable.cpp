@@ -39,6 +39,12 @@ constexpr std::array<DefaultColumn, ColumnCount> defaultColumns{{
     {"Entry Request Type", 80, false},
     {"Entry Search String", 200, false},
     {"Exit Page", 200, false},
+    {"Browser", 150, false},
+    {"Operating System", 150, false},
+    {"Device", 80, false},
+    {"Agent Class", 100, false},
+    {"Country", 150, false},
+    {"City", 150, false},
 }};
 
 std::array<ColumnInfo, ColumnCount> makeTable() {
@@ -64,14 +70,17 @@ using C = ColumnId;
 constexpr ColumnId recordColumns[] = {
     C::Date, C::IpAddress, C::File, C::Referrer, C::ReferrerDomain, C::RequestType, C::SearchString, C::Code,
     C::UserAgent, C::Bytes, C::EntryPage, C::EntryReferrer, C::EntryReferrerDomain, C::EntryRequestType,
-    C::EntrySearchString, C::ExitPage};
+    C::EntrySearchString, C::ExitPage, C::Browser, C::OperatingSystem, C::Device, C::AgentClass, C::Country,
+    C::City};
 constexpr ColumnId summaryColumns[] = {
     C::Hits, C::Order, C::IpAddress, C::File, C::Referrer, C::ReferrerDomain, C::RequestType, C::SearchString,
     C::Code, C::UserAgent, C::Bytes, C::EntryPage, C::EntryReferrer, C::EntryReferrerDomain, C::EntryRequestType,
-    C::EntrySearchString, C::ExitPage};
+    C::EntrySearchString, C::ExitPage, C::Browser, C::OperatingSystem, C::Device, C::AgentClass, C::Country,
+    C::City};
 constexpr ColumnId visitColumns[] = {
     C::IpAddress, C::Code, C::UserAgent, C::Bytes, C::EntryPage, C::EntryReferrer, C::EntryReferrerDomain,
-    C::EntryRequestType, C::EntrySearchString, C::ExitPage};
+    C::EntryRequestType, C::EntrySearchString, C::ExitPage, C::Browser, C::OperatingSystem, C::Device,
+    C::AgentClass, C::Country, C::City};
 constexpr ColumnId totalSummaryColumns[] = {
     C::Description, C::Hits, C::Bytes, C::MonthlyAvHits, C::MonthlyAvKBytes, C::DailyAvHits, C::DailyAvKBytes};
 

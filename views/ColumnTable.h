@@ -35,10 +35,24 @@ enum class ColumnId : uint32_t {
     EntryRequestType = 21,
     EntrySearchString = 22,
     ExitPage = 23,
+    // Who sent the hit, derived from its agent and address (who/), not stored.
+    Browser = 24,
+    OperatingSystem = 25,
+    Device = 26,
+    AgentClass = 27,
+    Country = 28,
+    City = 29,
 };
-constexpr uint32_t ColumnCount = 24;
+constexpr uint32_t ColumnCount = 30;
+// The columns a 1.04 (or 2.00) database can name: those before the derived ones.
+constexpr uint32_t StoredColumnCount = 24;
 
 inline bool isValidColumn(ColumnId c) { return static_cast<uint32_t>(c) < ColumnCount; }
+// The visitor columns, worked out from the agent and address of each hit.
+inline bool isVisitorColumn(ColumnId c) {
+    const auto n = static_cast<uint32_t>(c);
+    return n >= static_cast<uint32_t>(ColumnId::Browser) && n <= static_cast<uint32_t>(ColumnId::City);
+}
 // Bytes, Hits and Order carry counts; every other column of a summary groups.
 inline bool isMeasureColumn(ColumnId c) {
     return c == ColumnId::Bytes || c == ColumnId::Hits || c == ColumnId::Order;

@@ -15,6 +15,7 @@
 #include "ingest/Referrer.h"
 #include "shell/Options.h"
 #include "views/RecordTexts.h"
+#include "views/VisitorColumns.h"
 
 namespace trawlex {
 
@@ -123,6 +124,9 @@ const std::string& ViewRecord::columnText(ColumnId c) const {
         case ColumnId::EntryRequestType: return entryRequestType();
         case ColumnId::EntrySearchString: return entrySearchString();
         case ColumnId::ExitPage: return exitPage();
+        default:
+            if (isVisitorColumn(c)) return visitorText(c, record());
+            break;
     }
     return emptyText();
 }
@@ -175,7 +179,9 @@ int ViewRecord::compareColumn(ColumnId c, const ViewRecord& other) const {
         case ColumnId::EntryRequestType: return comparePooled(a.entry().requestType, b.entry().requestType);
         case ColumnId::EntrySearchString: return compareSearchStrings(a.entry(), b.entry());
         case ColumnId::ExitPage: return compareTexts(exitPage(), other.exitPage());
-        default: return 0;  // Description compares only between total-summary rows
+        default:
+            if (isVisitorColumn(c)) return compareVisitorColumn(c, a, b);
+            return 0;  // Description compares only between total-summary rows
     }
 }
 

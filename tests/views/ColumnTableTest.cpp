@@ -55,6 +55,12 @@ const ColumnRow expectedTable[] = {
     {21, "Entry Request Type", 80, false},
     {22, "Entry Search String", 200, false},
     {23, "Exit Page", 200, false},
+    {24, "Browser", 150, false},
+    {25, "Operating System", 150, false},
+    {26, "Device", 80, false},
+    {27, "Agent Class", 100, false},
+    {28, "Country", 150, false},
+    {29, "City", 150, false},
 };
 
 TEST_F(ColumnTableTest, EveryColumnHasItsHeadingDefaultWidthAndAlignment) {
@@ -68,7 +74,7 @@ TEST_F(ColumnTableTest, EveryColumnHasItsHeadingDefaultWidthAndAlignment) {
 }
 
 TEST_F(ColumnTableTest, ColumnOutsideTheTableHasEmptyHeadingAndNoWidth) {
-    for (uint32_t id : {24u, 25u, 1000u, 0xFFFFFFFFu}) {
+    for (uint32_t id : {30u, 31u, 1000u, 0xFFFFFFFFu}) {
         SCOPED_TRACE(id);
         const ColumnInfo& info = columnInfo(static_cast<ColumnId>(id));
         EXPECT_EQ(info.heading, "");
@@ -79,12 +85,12 @@ TEST_F(ColumnTableTest, ColumnOutsideTheTableHasEmptyHeadingAndNoWidth) {
 
 TEST_F(ColumnTableTest, SettingAWidthChangesOnlyThatColumnUntilReset) {
     setColumnWidth(C::Referrer, 421);
-    setColumnWidth(static_cast<ColumnId>(24), 999);  // ignored, not stored anywhere
+    setColumnWidth(static_cast<ColumnId>(30), 999);  // ignored, not stored anywhere
 
     EXPECT_EQ(columnInfo(C::Referrer).width, 421);
     EXPECT_EQ(columnInfo(C::File).width, 200);
     EXPECT_EQ(columnInfo(C::EntryReferrer).width, 300);
-    EXPECT_EQ(columnInfo(static_cast<ColumnId>(24)).width, 0);
+    EXPECT_EQ(columnInfo(static_cast<ColumnId>(30)).width, 0);
 
     resetColumnTable();
     EXPECT_EQ(columnInfo(C::Referrer).width, 300);
@@ -121,14 +127,17 @@ TEST(AvailableColumnsTest, OffersEachTypesColumnsInDialogOrder) {
         {ViewType::Record,
          {C::Date, C::IpAddress, C::File, C::Referrer, C::ReferrerDomain, C::RequestType, C::SearchString, C::Code,
           C::UserAgent, C::Bytes, C::EntryPage, C::EntryReferrer, C::EntryReferrerDomain, C::EntryRequestType,
-          C::EntrySearchString, C::ExitPage}},
+          C::EntrySearchString, C::ExitPage, C::Browser, C::OperatingSystem, C::Device, C::AgentClass, C::Country,
+          C::City}},
         {ViewType::Summary,
          {C::Hits, C::Order, C::IpAddress, C::File, C::Referrer, C::ReferrerDomain, C::RequestType, C::SearchString,
           C::Code, C::UserAgent, C::Bytes, C::EntryPage, C::EntryReferrer, C::EntryReferrerDomain,
-          C::EntryRequestType, C::EntrySearchString, C::ExitPage}},
+          C::EntryRequestType, C::EntrySearchString, C::ExitPage, C::Browser, C::OperatingSystem, C::Device,
+          C::AgentClass, C::Country, C::City}},
         {ViewType::Visits,
          {C::IpAddress, C::Code, C::UserAgent, C::Bytes, C::EntryPage, C::EntryReferrer, C::EntryReferrerDomain,
-          C::EntryRequestType, C::EntrySearchString, C::ExitPage}},
+          C::EntryRequestType, C::EntrySearchString, C::ExitPage, C::Browser, C::OperatingSystem, C::Device,
+          C::AgentClass, C::Country, C::City}},
         {ViewType::TotalSummary,
          {C::Description, C::Hits, C::Bytes, C::MonthlyAvHits, C::MonthlyAvKBytes, C::DailyAvHits,
           C::DailyAvKBytes}},

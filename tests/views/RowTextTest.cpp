@@ -55,7 +55,10 @@ TEST_F(RowTextTest, HitRowShowsItsRecordsFields) {
         {C::EntryRequestType, "GET"},
         {C::EntrySearchString, "cheap flights"},
         {C::ExitPage, ""},
-        {static_cast<ColumnId>(24), ""},
+        // Derived from the address (a private one whatever the database says).
+        {C::Country, "Private network"},
+        {C::City, "Private network"},
+        {static_cast<ColumnId>(30), ""},
         {static_cast<ColumnId>(0xFFFFFFFF), ""},
     };
     for (const CellCase& cell : cells) {

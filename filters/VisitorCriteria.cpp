@@ -1,0 +1,53 @@
+#include "filters/VisitorCriteria.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "who/VisitorCache.h"
+
+namespace trawlex {
+
+namespace {
+
+bool sameCode(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+bool namesCountry(const std::vector<std::string>& list, const std::string& code, const std::string& name) {
+    return std::any_of(list.begin(), list.end(), [&](const std::string& item) {
+        return item == name || (!code.empty() && sameCode(item, code));
+    });
+}
+
+bool holds(const std::vector<AgentClass>& list, AgentClass c) {
+    return std::find(list.begin(), list.end(), c) != list.end();
+}
+
+}  // namespace
+
+bool VisitorCriteria::any() const {
+    return excludeCrawlers || crawlersOnly || usesCountries() || !includeClasses.empty() || !excludeClasses.empty();
+}
+
+bool VisitorCriteria::passes(const Record& record) const {
+    VisitorCache& cache = visitorCache();
+    if (excludeCrawlers || crawlersOnly || !includeClasses.empty() || !excludeClasses.empty()) {
+        const AgentClass c = cache.agent(record.userAgentId).agentClass;
+        const bool crawler = c == AgentClass::Crawler || c == AgentClass::AiCrawler;
+        if (excludeCrawlers && crawler) return false;
+        if (crawlersOnly && !crawler) return false;
+        if (!includeClasses.empty() && !holds(includeClasses, c)) return false;
+        if (holds(excludeClasses, c)) return false;
+    }
+    if (usesCountries()) {
+        const std::string& code = cache.countryCode(record);
+        const std::string& name = cache.text(Dimension::Country, record);
+        if (!includeCountries.empty() && !namesCountry(includeCountries, code, name)) return false;
+        if (namesCountry(excludeCountries, code, name)) return false;
+    }
+    return true;
+}
+
+}  // namespace trawlex
