@@ -10,6 +10,7 @@
 #include "ingest/Referrer.h"
 #include "ingest/SearchEngines.h"
 #include "shell/Options.h"
+#include "who/VisitorCache.h"
 
 namespace trawlex {
 
@@ -132,7 +133,8 @@ void RecordBook::filterRecords() {
         // leaves the room of all the smaller ones behind in the heap.
         filteredRecords.reserve(records.size());
         // Every agent and address classified once, on several threads, before the test of each hit.
-        if (filter.visitors.any()) visitorCache().prepare(records);
+        if (filter.visitors.any())
+            visitorCache().prepare(records, filter.visitors.usesClasses(), filter.visitors.usesCountries());
         for (const RecordPtr& record : records) {
             if (filter.passes(*record)) filteredRecords.push_back(record);
         }

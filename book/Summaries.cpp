@@ -7,16 +7,19 @@
 #include <limits>
 
 #include "book/GroupKeys.h"
-#include "views/VisitorColumns.h"
 #include "book/RecordBook.h"
+#include "views/VisitorColumns.h"
 
 namespace trawlex {
 
 void RecordBook::buildFullView() {
     rows.clear();
     rows.reserve(filteredRecords.size());
-    if (currentView && (namesVisitorColumn(currentView->columns) || namesVisitorColumn(currentView->sortOrder)))
-        visitorCache().prepare(filteredRecords);
+    if (currentView) {
+        std::vector<ColumnId> shown = currentView->columns;
+        shown.insert(shown.end(), currentView->sortOrder.begin(), currentView->sortOrder.end());
+        prepareVisitorColumns(shown, filteredRecords);
+    }
     for (const RecordPtr& record : filteredRecords) {
         if (visitFocus && &record->entry() != visitFocus) continue;
         rows.push_back(std::make_shared<FullViewRecord>(record));

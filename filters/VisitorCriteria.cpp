@@ -28,12 +28,12 @@ bool holds(const std::vector<AgentClass>& list, AgentClass c) {
 }  // namespace
 
 bool VisitorCriteria::any() const {
-    return excludeCrawlers || crawlersOnly || usesCountries() || !includeClasses.empty() || !excludeClasses.empty();
+    return usesClasses() || usesCountries();
 }
 
 bool VisitorCriteria::passes(const Record& record) const {
     VisitorCache& cache = visitorCache();
-    if (excludeCrawlers || crawlersOnly || !includeClasses.empty() || !excludeClasses.empty()) {
+    if (usesClasses()) {
         const AgentClass c = cache.agent(record.userAgentId).agentClass;
         const bool crawler = c == AgentClass::Crawler || c == AgentClass::AiCrawler;
         if (excludeCrawlers && crawler) return false;

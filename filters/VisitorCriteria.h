@@ -24,6 +24,9 @@ struct VisitorCriteria {
 
     bool any() const;
     bool usesCountries() const { return !includeCountries.empty() || !excludeCountries.empty(); }
+    bool usesClasses() const {
+        return excludeCrawlers || crawlersOnly || !includeClasses.empty() || !excludeClasses.empty();
+    }
     bool passes(const Record& record) const;
 };
 

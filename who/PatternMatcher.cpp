@@ -10,8 +10,11 @@ namespace trawlex {
 struct MatchScratch::Impl {
     pcre2_match_data* data = pcre2_match_data_create(32, nullptr);
     pcre2_jit_stack* stack = pcre2_jit_stack_create(32 * 1024, 1024 * 1024, nullptr);
+    pcre2_match_context* context = pcre2_match_context_create(nullptr);
+    Impl() { pcre2_jit_stack_assign(context, nullptr, stack); }
     ~Impl() {
         pcre2_match_data_free(data);
+        pcre2_match_context_free(context);
         pcre2_jit_stack_free(stack);
     }
 };
@@ -19,7 +22,7 @@ struct MatchScratch::Impl {
 MatchScratch::MatchScratch() : p(std::make_unique<Impl>()) {}
 MatchScratch::~MatchScratch() = default;
 
-PatternMatcher::PatternMatcher(std::string_view pattern, bool caseless, MatchLimits limits) {
+PatternMatcher::PatternMatcher(std::string_view pattern, bool caseless, MatchLimits limits) : limits(limits) {
     int errorCode = 0;
     PCRE2_SIZE offset = 0;
     // UTF is not asked for: user agents are bytes from a log, often not valid UTF-8.
@@ -35,43 +38,37 @@ PatternMatcher::PatternMatcher(std::string_view pattern, bool caseless, MatchLim
     // Without JIT (a platform PCRE2 lacks it for) the interpreter runs the
     // same pattern under the same limits.
     pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
-    context = pcre2_match_context_create(nullptr);
-    pcre2_set_match_limit(context, limits.matchLimit);
-    pcre2_set_depth_limit(context, limits.depthLimit);
 }
 
 PatternMatcher::~PatternMatcher() { release(); }
 
 PatternMatcher::PatternMatcher(PatternMatcher&& other) noexcept
-    : code(other.code), context(other.context), message(std::move(other.message)) {
+    : code(other.code), limits(other.limits), message(std::move(other.message)) {
     other.code = nullptr;
-    other.context = nullptr;
 }
 
 PatternMatcher& PatternMatcher::operator=(PatternMatcher&& other) noexcept {
     if (this != &other) {
         release();
         code = other.code;
-        context = other.context;
+        limits = other.limits;
         message = std::move(other.message);
         other.code = nullptr;
-        other.context = nullptr;
     }
     return *this;
 }
 
 void PatternMatcher::release() {
     pcre2_code_free(code);
-    pcre2_match_context_free(context);
     code = nullptr;
-    context = nullptr;
 }
 
 bool PatternMatcher::match(std::string_view text, MatchScratch& scratch, std::vector<std::string_view>* groups) const {
     if (!code) return false;
     MatchScratch::Impl& s = scratch.impl();
-    pcre2_jit_stack_assign(context, nullptr, s.stack);
-    const int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, 0, s.data, context);
+    pcre2_set_match_limit(s.context, limits.matchLimit);
+    pcre2_set_depth_limit(s.context, limits.depthLimit);
+    const int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, 0, s.data, s.context);
     if (rc < 0) {
         if (rc != PCRE2_ERROR_NOMATCH) ++scratch.cutOff;
         return false;

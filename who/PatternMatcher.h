@@ -12,7 +12,6 @@
 #include <vector>
 
 struct pcre2_real_code_8;
-struct pcre2_real_match_context_8;
 
 namespace trawlex {
 
@@ -23,8 +22,9 @@ struct MatchLimits {
     uint32_t depthLimit = 2000;
 };
 
-// The per-thread scratch a match needs: match data and the JIT stack. One
-// per thread; matching through one from two threads at once is not allowed.
+// The per-thread scratch a match needs: match data, the match context that
+// carries the limits, and the JIT stack. One per thread; matching through
+// one from two threads at once is not allowed.
 class MatchScratch {
 public:
     MatchScratch();
@@ -62,7 +62,7 @@ public:
 private:
     void release();
     ::pcre2_real_code_8* code = nullptr;
-    ::pcre2_real_match_context_8* context = nullptr;
+    MatchLimits limits;
     std::string message;
 };
 

@@ -59,22 +59,27 @@ VisitorCache::VisitorCache(std::shared_ptr<const AgentClassifier> agents, std::s
     : VisitorCache() {
     classifier = std::move(agents);
     lookup = std::move(places);
-    loaded = true;
+    agentsLoaded = placesLoaded = true;
 }
 
-void VisitorCache::ensureLoaded() {
-    if (loaded) return;
-    loaded = true;
+void VisitorCache::ensureAgentData() {
+    if (agentsLoaded) return;
+    agentsLoaded = true;
     auto agentData = std::make_shared<AgentClassifier>();
     agentData->loadFromDataFiles();
     classifier = std::move(agentData);
+}
+
+void VisitorCache::ensurePlaceData() {
+    if (placesLoaded) return;
+    placesLoaded = true;
     auto placeData = std::make_shared<CountryLookup>();
     placeData->loadConfigured();
     lookup = std::move(placeData);
 }
 
 void VisitorCache::classifyAgents(const std::vector<StringId>& ids) {
-    ensureLoaded();
+    ensureAgentData();
     std::vector<AgentInfo> infos(ids.size());
     std::vector<std::size_t> cut(threadsFor(ids.size()), 0);
     const unsigned threads = static_cast<unsigned>(cut.size());
@@ -101,7 +106,7 @@ void VisitorCache::classifyAgents(const std::vector<StringId>& ids) {
 }
 
 void VisitorCache::locateAddresses(const std::vector<PooledText>& addresses) {
-    ensureLoaded();
+    ensurePlaceData();
     std::vector<Place> found(addresses.size());
     fanOut(addresses.size(), threadsFor(addresses.size() / 8), [&](std::size_t i, MatchScratch&) {
         if (lookup) {
@@ -119,20 +124,21 @@ void VisitorCache::locateAddresses(const std::vector<PooledText>& addresses) {
     }
 }
 
-void VisitorCache::prepare(const std::vector<RecordPtr>& records) {
+void VisitorCache::prepare(const std::vector<RecordPtr>& records, bool agents, bool addresses) {
     std::vector<StringId> newAgents;
     std::vector<PooledText> newAddresses;
-    std::vector<uint8_t> queued(agents.size(), 0);
+    std::vector<uint8_t> queued(this->agents.size(), 0);
     std::unordered_map<const void*, bool> addressQueued;
     for (const RecordPtr& r : records) {
         const StringId id = r->userAgentId;
-        if (id != IdStringMap::NoId && (id >= agentKnown.size() || !agentKnown[id])) {
+        if (agents && id != IdStringMap::NoId && (id >= agentKnown.size() || !agentKnown[id])) {
             if (id >= queued.size()) queued.resize(id + 1, 0);
             if (!queued[id]) {
                 queued[id] = 1;
                 newAgents.push_back(id);
             }
         }
+        if (!addresses) continue;
         const void* key = r->ipAddress.key();
         if (places.find(key) == places.end() && addressQueued.emplace(key, true).second)
             newAddresses.push_back(r->ipAddress);

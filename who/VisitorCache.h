@@ -54,7 +54,7 @@ public:
 
     // Classifies the agents and addresses of these records not seen yet, on
     // several threads when there are enough of them.
-    void prepare(const std::vector<RecordPtr>& records);
+    void prepare(const std::vector<RecordPtr>& records, bool agents = true, bool addresses = true);
     void prepare(const Record& record);
 
     const AgentValues& agent(StringId userAgentId);
@@ -72,13 +72,16 @@ public:
     std::size_t addressCount() const { return places.size(); }
 
 private:
-    void ensureLoaded();
+    // Each data set is loaded the first time a column of its own needs it.
+    void ensureAgentData();
+    void ensurePlaceData();
     void classifyAgents(const std::vector<StringId>& ids);
     void locateAddresses(const std::vector<PooledText>& addresses);
 
     std::shared_ptr<const AgentClassifier> classifier;
     std::shared_ptr<const CountryLookup> lookup;
-    bool loaded = false;
+    bool agentsLoaded = false;
+    bool placesLoaded = false;
     std::vector<AgentValues> agents;   // by userAgentId
     std::vector<uint8_t> agentKnown;   // 1 once agents[id] is filled
     std::size_t agentCountSeen = 0;
