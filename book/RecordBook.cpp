@@ -1,7 +1,6 @@
 // The record book's own life: construction, adding hits, the distinct-value
 // lists, choosing views and filter sets, and re-filtering.
 #include "book/RecordBook.h"
-#include "who/VisitorCache.h"
 
 #include <algorithm>
 
