@@ -11,7 +11,7 @@ void PatternSet::assign(const std::vector<std::string>& patterns, bool caseless)
     for (const std::string& p : patterns) {
         // Each pattern is tried alone first, so that one bad pattern (or one
         // that would close the group early) costs only itself.
-        if (p.empty() || !PatternMatcher(p, caseless).valid() || !PatternMatcher("(?:" + p + ")", caseless).valid()) {
+        if (p.empty() || !PatternMatcher::compiles(p, caseless) || !PatternMatcher::compiles("(?:" + p + ")", caseless)) {
             ++refused;
             continue;
         }

@@ -40,6 +40,15 @@ PatternMatcher::PatternMatcher(std::string_view pattern, bool caseless, MatchLim
     pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
 }
 
+bool PatternMatcher::compiles(std::string_view pattern, bool caseless) {
+    int errorCode = 0;
+    PCRE2_SIZE offset = 0;
+    pcre2_code* tried = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                                      caseless ? PCRE2_CASELESS : 0, &errorCode, &offset, nullptr);
+    pcre2_code_free(tried);
+    return tried != nullptr;
+}
+
 PatternMatcher::~PatternMatcher() { release(); }
 
 PatternMatcher::PatternMatcher(PatternMatcher&& other) noexcept

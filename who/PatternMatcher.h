@@ -52,6 +52,8 @@ public:
     PatternMatcher& operator=(PatternMatcher&& other) noexcept;
 
     bool valid() const { return code != nullptr; }
+    // Whether PCRE2 takes the pattern, without the cost of compiling it for matching.
+    static bool compiles(std::string_view pattern, bool caseless);
     const std::string& error() const { return message; }
 
     // Whether `text` matches; on a match `groups` holds group 0..n (an unset
