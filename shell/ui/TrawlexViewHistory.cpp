@@ -7,14 +7,28 @@
 #include "shell/ui/MainList.h"
 #include "shell/ui/TrawlexView.h"
 #include "views/ui/CheckViewDlg.h"
+#include "views/VisitorViews.h"
 #include "views/ui/SelectViewDlg.h"
 
 namespace trawlex {
 
+// The database's own views of the type, then the built-in visitor views of
+// it that the database does not name itself. A built-in view chosen joins the
+// database's list, so it is shown, drilled into and saved like its own.
 bool CTrawlexView::selectViewName(ViewType type, std::string& name) {
-    SelectViewDlg dialog(GetFrame(), book().viewsByType[static_cast<std::size_t>(type)]);
+    std::vector<ViewPtr>& own = book().viewsByType[static_cast<std::size_t>(type)];
+    std::vector<ViewPtr> offered = own;
+    for (const BuiltInView& builtIn : visitorViews()) {
+        if (builtIn.type == type && !RecordBook::findView(own, builtIn.name)) offered.push_back(makeView(builtIn));
+    }
+    SelectViewDlg dialog(GetFrame(), offered);
     if (dialog.ShowModal() != wxID_OK) return false;
     name = dialog.selectedName();
+    if (!RecordBook::findView(own, name)) {
+        for (const ViewPtr& view : offered) {
+            if (view->name == name) own.push_back(view);
+        }
+    }
     return !name.empty();
 }
 
