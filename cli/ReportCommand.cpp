@@ -1,5 +1,6 @@
 #include "cli/ReportCommand.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "cli/ViewChoice.h"
 #include "core/Archive.h"
 #include "shell/Options.h"
+#include "views/VisitorViews.h"
 
 namespace trawlex::cli {
 
@@ -27,6 +29,12 @@ std::vector<ReportView> namedViews(RecordBook& book, const ReportArgs& a) {
         } catch (const CliError& error) {
             // An unknown name is a usage error; either way the input is named.
             throw CliError(error.status, a.input + ": " + error.what());
+        }
+        const BuiltInView* builtIn = shownBuiltInView(book);
+        if (builtIn && builtIn->crawlersOnly) {
+            throw usageError(a.input + ": the built-in view '" + builtIn->name +
+                             "' keeps to crawlers' hits, which a report cannot; use show or chart --view " +
+                             builtIn->name);
         }
         views.push_back({book.currentViewType, book.currentView->name});
     }
@@ -51,6 +59,23 @@ void writeFileWhole(const std::string& path, const std::string& text) {
         writeFileAtomically(path, text);
     } catch (const std::runtime_error&) {
         throw fileError(path, "cannot write the report");
+    }
+}
+
+// Who visits, after the database's own views: the built-in views it does not
+// name itself. "Crawlers" keeps to crawlers' hits only through a filter of
+// its own, which the report's one filter leaves no room for, so it is left
+// out (and refused by name: namedViews).
+void addVisitorViews(RecordBook& book, std::vector<ReportView>& views) {
+    for (const BuiltInView& builtIn : visitorViews()) {
+        if (builtIn.crawlersOnly) continue;
+        const bool named = std::any_of(views.begin(), views.end(), [&](const ReportView& v) {
+            return v.type == builtIn.type && v.name == builtIn.name;
+        });
+        if (named) continue;
+        auto& list = book.viewsByType[static_cast<std::size_t>(builtIn.type)];
+        list.push_back(makeView(builtIn));
+        views.push_back({builtIn.type, builtIn.name});
     }
 }
 
@@ -99,6 +124,7 @@ void runReport(const ReportArgs& a) {
     ReportContent content;
     content.databaseName = reportName(a.input);
     content.views = a.views.empty() ? defaultReportViews(book) : namedViews(book, a);
+    if (a.views.empty()) addVisitorViews(book, content.views);
     content.rows = a.rows;
     content.dateOrder = options().dateFormat;
 

@@ -187,14 +187,21 @@ bool showBuiltInView(RecordBook& book, std::optional<ViewType> type, const std::
     return true;
 }
 
-void narrowToBuiltInView(RecordBook& book) {
+const BuiltInView* shownBuiltInView(const RecordBook& book) {
     const BuiltInView* builtIn = book.currentView ? findVisitorView(book.currentView->name) : nullptr;
-    if (!builtIn || !builtIn->crawlersOnly) return;
-    // A database view of the same name is the user's own and keeps its rows.
+    if (!builtIn) return nullptr;
+    // A database view of the same name is the user's own: the built-in one
+    // shown for this run is put first and is the only one of its name.
     const auto& views = viewsOf(book, book.currentViewType);
-    if (views.empty() || views.front() != book.currentView ||
-        std::count_if(views.begin(), views.end(), [&](const ViewPtr& v) { return v->name == builtIn->name; }) != 1)
-        return;
+    const auto sameName = [&](const ViewPtr& v) { return compareNoCase(v->name, builtIn->name) == 0; };
+    if (views.empty() || views.front() != book.currentView || std::count_if(views.begin(), views.end(), sameName) != 1)
+        return nullptr;
+    return builtIn;
+}
+
+void narrowToBuiltInView(RecordBook& book) {
+    const BuiltInView* builtIn = shownBuiltInView(book);
+    if (!builtIn || !builtIn->crawlersOnly) return;
     auto filter = std::make_shared<Filter>(book.temporaryFilter ? *book.temporaryFilter : book.activeFilter());
     filter->all = false;
     filter->visitors.crawlersOnly = true;

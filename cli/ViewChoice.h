@@ -15,6 +15,7 @@
 
 namespace trawlex {
 class RecordBook;
+struct BuiltInView;
 }
 
 namespace trawlex::cli {
@@ -55,6 +56,9 @@ void chooseView(RecordBook& book, std::optional<ViewType> type, const std::optio
 // Shows the built-in view of that name (views/VisitorViews.h) when the
 // type allows it, as an ad-hoc view of this run; false when none is named so.
 bool showBuiltInView(RecordBook& book, std::optional<ViewType> type, const std::string& name);
+// The built-in view the current view is, when showBuiltInView showed it;
+// null for a database's own view (of any name).
+const BuiltInView* shownBuiltInView(const RecordBook& book);
 // When the current view is the built-in "Crawlers", keeps to the hits of
 // crawlers and AI crawlers (on top of the filter in force). Call after the
 // view and any filter of the run are chosen.

@@ -209,5 +209,35 @@ TEST_F(VisitorViews, OnlyAViewNamingAVisitorColumnChangesTheFileVersion) {
     EXPECT_EQ(sandbox.read("site.twx"), before);  // back to 1.04, byte for byte
 }
 
+TEST_F(VisitorViews, TheReportHasTheVisitorViewsAfterTheDatabasesOwn) {
+    const CliRun run = sandbox.run({"report", db, "-o", sandbox.path("r.html"), "--geo-db", geoDb});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string page = sandbox.read("r.html");
+    const auto files = page.find("File Summary");
+    const auto browsers = page.find("Browsers");
+    ASSERT_NE(files, std::string::npos);
+    ASSERT_NE(browsers, std::string::npos);
+    EXPECT_LT(files, browsers);
+    for (const char* text : {"Operating Systems", "Devices", "Countries", "Chrome 120", "United Kingdom"})
+        EXPECT_NE(page.find(text), std::string::npos) << text;
+    const CliRun crawlers = sandbox.run({"report", db, "-o", sandbox.path("c.html"), "--view", "Crawlers"});
+    EXPECT_EQ(crawlers.status, 1);
+    EXPECT_NE(crawlers.err.find("keeps to crawlers' hits"), std::string::npos) << crawlers.err;
+}
+
+TEST_F(VisitorViews, TheBuiltInViewsAreCharted) {
+    for (const char* view : {"Browsers", "Countries", "Crawlers"}) {
+        const std::string out = sandbox.path(std::string(view) + ".svg");
+        const CliRun run = sandbox.run({"chart", db, "--view", view, "--geo-db", geoDb, "-o", out});
+        ASSERT_EQ(run.status, 0) << view << ": " << run.err;
+        const std::string svg = sandbox.read(std::string(view) + ".svg");
+        const char* label = std::string(view) == "Browsers" ? "Chrome 120"
+                            : std::string(view) == "Countries" ? "United Kingdom"
+                                                               : "Googlebot/2.1";
+        EXPECT_NE(svg.find(label), std::string::npos) << view;
+        if (std::string(view) == "Crawlers") EXPECT_EQ(svg.find("curl/8.5.0"), std::string::npos);
+    }
+}
+
 }  // namespace
 }  // namespace trawlex::testing
