@@ -14,7 +14,10 @@
 #include "shell/ui/MainList.h"
 #include "shell/ui/TrawlexView.h"
 #include "shell/ui/WxText.h"
+#include "shell/ui/OptionsDlg.h"
+#include "support/ChangeDialogs.h"
 #include "support/UiHarness.h"
+#include "who/GeoSetting.h"
 
 namespace trawlex {
 namespace {
@@ -83,6 +86,24 @@ TEST(VisitorViews, SummaryViewsOfferTheBuiltInOnesAndShowTheirColumns) {
     EXPECT_EQ(offered[3], "Browsers");
     EXPECT_EQ(std::count(offered.begin(), offered.end(), "Browsers"), 1);
     EXPECT_EQ(itemTexts(0)[0], "Private network");
+}
+
+// The country database chosen in Options is stored, and the Country column
+// looks the addresses up in it (a missing one is named once and reads "Unknown").
+TEST(VisitorViews, TheOptionsCountryDatabaseIsStoredAndUsed) {
+    ASSERT_TRUE(openDatabase(makeDatabase("places.twx", {hit(0, "10.0.0.1", Firefox)})));
+    std::vector<std::string> offered;
+    wxTEST_DIALOG(postCommand(cmd::SummaryView), OfferedViews(offered, "Countries"));
+    const std::string missing = scratchFolder() + "/none.mmdb";
+    wxTEST_DIALOG(postCommand(cmd::Options),
+                  EditOptions([&](OptionsDlg& dialog) { dialog.geoDatabaseField()->SetValue(toWx(missing)); }),
+                  // The Countries view is drawn again from the new database, which is not there.
+                  wxExpectModal<wxMessageDialog>(wxOK));
+    EXPECT_EQ(geoDatabaseSetting(), missing);
+    EXPECT_EQ(headings()[0], "Country");
+    ASSERT_GE(list().GetItemCount(), 1);
+    EXPECT_EQ(itemTexts(0)[0], "Private network");  // private whatever the database
+    storeGeoDatabaseSetting("");
 }
 
 }  // namespace
