@@ -97,7 +97,9 @@ void VisitorCache::classifyAgents(const std::vector<StringId>& ids) {
         if (id >= agents.size()) {
             agents.resize(id + 1);
             agentKnown.resize(id + 1, 0);
+            agentHashes.resize(id + 1, 0);
         }
+        agentHashes[id] = std::hash<std::string_view>()(*texts[i]);
         if (!agentKnown[id]) ++agentCountSeen;
         agents[id] = AgentValues{browsers.intern(infos[i].browser), systems.intern(infos[i].os), infos[i].device,
                                  infos[i].agentClass};
@@ -119,28 +121,35 @@ void VisitorCache::locateAddresses(const std::vector<PooledText>& addresses) {
     });
     for (std::size_t i = 0; i < addresses.size(); ++i) {
         const Place& p = found[i];
-        places[addresses[i].key()] =
-            PlaceValues{countries.intern(p.country), cities.intern(p.city), codes.intern(p.countryCode)};
+        places[addresses[i].key()] = PlaceValues{countries.intern(p.country), cities.intern(p.city),
+                                                 codes.intern(p.countryCode),
+                                                 std::hash<std::string_view>()(addresses[i].view())};
     }
 }
 
+// Each distinct agent and address is checked once against the text it was
+// classified from: an id freed by a deletion and given to another agent, or
+// a pooled text of a book since closed, is classified again.
 void VisitorCache::prepare(const std::vector<RecordPtr>& records, bool agents, bool addresses) {
     std::vector<StringId> newAgents;
     std::vector<PooledText> newAddresses;
-    std::vector<uint8_t> queued(this->agents.size(), 0);
-    std::unordered_map<const void*, bool> addressQueued;
+    std::vector<uint8_t> checked(this->agents.size(), 0);
+    std::unordered_map<const void*, bool> addressChecked;
+    const std::hash<std::string_view> hashOf;
     for (const RecordPtr& r : records) {
         const StringId id = r->userAgentId;
-        if (agents && id != IdStringMap::NoId && (id >= agentKnown.size() || !agentKnown[id])) {
-            if (id >= queued.size()) queued.resize(id + 1, 0);
-            if (!queued[id]) {
-                queued[id] = 1;
-                newAgents.push_back(id);
+        if (agents && id != IdStringMap::NoId) {
+            if (id >= checked.size()) checked.resize(id + 1, 0);
+            if (!checked[id]) {
+                checked[id] = 1;
+                const bool current = id < agentKnown.size() && agentKnown[id] &&
+                                     agentHashes[id] == hashOf(userAgents.lookup(id));
+                if (!current) newAgents.push_back(id);
             }
         }
-        if (!addresses) continue;
-        const void* key = r->ipAddress.key();
-        if (places.find(key) == places.end() && addressQueued.emplace(key, true).second)
+        if (!addresses || !addressChecked.emplace(r->ipAddress.key(), true).second) continue;
+        const auto found = places.find(r->ipAddress.key());
+        if (found == places.end() || found->second.textHash != hashOf(r->ipAddress.view()))
             newAddresses.push_back(r->ipAddress);
     }
     if (!newAgents.empty()) classifyAgents(newAgents);

@@ -45,6 +45,7 @@ public:
     };
     struct PlaceValues {
         uint32_t country = 0, city = 0, code = 0;  // code: ISO code's id in countries' codes
+        std::size_t textHash = 0;                  // of the address it was looked up for
     };
 
     // Loads the data sets the first time one is needed (messages for bad files).
@@ -52,8 +53,10 @@ public:
     // With given classifiers (tests, benchmarks); either may be empty.
     VisitorCache(std::shared_ptr<const AgentClassifier> agents, std::shared_ptr<const CountryLookup> places);
 
-    // Classifies the agents and addresses of these records not seen yet, on
-    // several threads when there are enough of them.
+    // Classifies the agents and addresses of these records not seen yet (or
+    // whose text changed under their id or pooled copy), on several threads
+    // when there are enough of them. The values of a record read without it
+    // are worked out on first use and trusted after.
     void prepare(const std::vector<RecordPtr>& records, bool agents = true, bool addresses = true);
     void prepare(const Record& record);
 
@@ -84,6 +87,7 @@ private:
     bool placesLoaded = false;
     std::vector<AgentValues> agents;   // by userAgentId
     std::vector<uint8_t> agentKnown;   // 1 once agents[id] is filled
+    std::vector<std::size_t> agentHashes;  // of the text agents[id] was classified from
     std::size_t agentCountSeen = 0;
     std::unordered_map<const void*, PlaceValues> places;
     ValueNames browsers, systems, countries, cities, codes;

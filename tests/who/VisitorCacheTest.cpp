@@ -71,6 +71,23 @@ TEST(VisitorCache, EqualValuesShareOneIdAndEveryDistinctAgentIsClassifiedOnce) {
     EXPECT_EQ(cache.text(Dimension::City, *records[300]), "Unknown");
 }
 
+// An id freed and given to another agent, as deleting records and reading
+// more can do: the next view classifies it again from its new text.
+TEST(VisitorCache, AnIdThatNamesAnotherTextIsClassifiedAgain) {
+    VisitorCache cache(smallRules(), nullptr);
+    const RecordPtr r = hit("Mozilla/5.0 Firefox/99", "10.0.0.1");
+    cache.prepare({r});
+    EXPECT_EQ(cache.text(Dimension::Browser, *r), "Firefox 99");
+    // The table forgets every text; the same id now names another agent.
+    const StringId id = r->userAgentId;
+    userAgents.clear();
+    for (int i = 0; userAgents.highestId() + 1 < id; ++i) userAgents.intern("filler " + std::to_string(i));
+    ASSERT_EQ(userAgents.intern("Mozilla/5.0 Chrome/120"), id);
+    cache.prepare({r});
+    EXPECT_EQ(cache.text(Dimension::Browser, *r), "Chrome 120");
+    EXPECT_EQ(cache.agentCount(), 1u);
+}
+
 TEST(VisitorCache, AHostileAgentCountsItsCutOffMatchesAndReadsOther) {
     VisitorCache cache(smallRules(), nullptr);
     const RecordPtr bomb = hit(std::string(2000, 'a') + "!", "10.0.0.1");
