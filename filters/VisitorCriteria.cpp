@@ -27,6 +27,15 @@ bool holds(const std::vector<AgentClass>& list, AgentClass c) {
 
 }  // namespace
 
+// The first four dimensions come from the agent, the last two from the address.
+bool VisitorCriteria::drillsDown(bool agentPart) const {
+    for (int d = 0; d < DimensionCount; ++d) {
+        const bool ofAgent = d <= static_cast<int>(Dimension::AgentClass);
+        if (drillDown[static_cast<std::size_t>(d)] && ofAgent == agentPart) return true;
+    }
+    return false;
+}
+
 bool VisitorCriteria::any() const {
     return usesClasses() || usesCountries();
 }
@@ -46,6 +55,12 @@ bool VisitorCriteria::passes(const Record& record) const {
         const std::string& name = cache.text(Dimension::Country, record);
         if (!includeCountries.empty() && !namesCountry(includeCountries, code, name)) return false;
         if (namesCountry(excludeCountries, code, name)) return false;
+    }
+    for (int d = 0; d < DimensionCount; ++d) {
+        const auto i = static_cast<std::size_t>(d);
+        if (!drillDown[i]) continue;
+        const std::string& text = cache.text(static_cast<Dimension>(d), record);
+        if (std::find(drillTexts[i].begin(), drillTexts[i].end(), text) == drillTexts[i].end()) return false;
     }
     return true;
 }

@@ -4,11 +4,13 @@
 // not kept in a database file.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "ingest/Record.h"
 #include "who/AgentClassifier.h"
+#include "who/VisitorCache.h"
 
 namespace trawlex {
 
@@ -22,10 +24,16 @@ struct VisitorCriteria {
     std::vector<AgentClass> includeClasses;
     std::vector<AgentClass> excludeClasses;
 
+    // Drill-down from rows grouped by a visitor column: the texts the rows
+    // showed in it, by dimension; a dimension is tested when its flag is set.
+    std::array<bool, DimensionCount> drillDown{};
+    std::array<std::vector<std::string>, DimensionCount> drillTexts;
+
     bool any() const;
-    bool usesCountries() const { return !includeCountries.empty() || !excludeCountries.empty(); }
+    bool drillsDown(bool agentPart) const;
+    bool usesCountries() const { return !includeCountries.empty() || !excludeCountries.empty() || drillsDown(false); }
     bool usesClasses() const {
-        return excludeCrawlers || crawlersOnly || !includeClasses.empty() || !excludeClasses.empty();
+        return excludeCrawlers || crawlersOnly || !includeClasses.empty() || !excludeClasses.empty() || drillsDown(true);
     }
     bool passes(const Record& record) const;
 };
