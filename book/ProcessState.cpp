@@ -7,6 +7,8 @@
 #include "settings/Options.h"
 #include "views/ColumnTable.h"
 #include "views/ViewRecord.h"
+#include "who/GeoSetting.h"
+#include "who/VisitorCache.h"
 
 namespace trawlex {
 
@@ -19,6 +21,8 @@ void resetProcessState() {
     resetColumnTable();
     showTextCodes = false;
     resetOptions();
+    resetVisitorCache();
+    setGeoDatabaseOverride("");
 }
 
 }  // namespace trawlex

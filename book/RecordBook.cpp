@@ -10,6 +10,7 @@
 #include "ingest/SearchEngines.h"
 #include "settings/Options.h"
 #include "views/BuiltInViews.h"
+#include "who/VisitorCache.h"
 
 namespace trawlex {
 
@@ -145,6 +146,9 @@ void RecordBook::filterRecords() {
         // Room for every record at once: growing a list of a million by doubling
         // leaves the room of all the smaller ones behind in the heap.
         filteredRecords.reserve(records.size());
+        // Every agent and address classified once, on several threads, before the test of each hit.
+        if (filter.visitors.any())
+            visitorCache().prepare(records, filter.visitors.usesClasses(), filter.visitors.usesCountries());
         for (const RecordPtr& record : records) {
             if (filter.passes(*record)) filteredRecords.push_back(record);
         }

@@ -24,6 +24,7 @@
 #include "core/IdStringMap.h"
 #include "ingest/ExtensionLists.h"
 #include "ingest/Referrer.h"
+#include "who/VisitorCache.h"
 
 namespace trawlex {
 
@@ -458,6 +459,8 @@ void commitBook(RecordBook& book, StagedBook& s, AfterLoad after) {
 
     fileNames.swap(s.files);
     userAgents.swap(s.agents);
+    // The ids now name other texts: nothing classified before still holds.
+    resetVisitorCache();
     domainNames.swap(s.domains);
     searchStrings.swap(s.searches);
 

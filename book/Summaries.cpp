@@ -9,12 +9,18 @@
 #include "book/DayTable.h"
 #include "book/GroupKeys.h"
 #include "book/RecordBook.h"
+#include "views/VisitorColumns.h"
 
 namespace trawlex {
 
 void RecordBook::buildFullView() {
     rows.clear();
     rows.reserve(filteredRecords.size());
+    if (currentView) {
+        std::vector<ColumnId> shown = currentView->columns;
+        shown.insert(shown.end(), currentView->sortOrder.begin(), currentView->sortOrder.end());
+        prepareVisitorColumns(shown, filteredRecords);
+    }
     for (const RecordPtr& record : filteredRecords) {
         if (visitFocus && &record->entry() != visitFocus) continue;
         rows.push_back(std::make_shared<FullViewRecord>(record));
@@ -115,6 +121,7 @@ void RecordBook::buildSummaryView(bool visitsOnly) {
     // Grouping follows the view the comparators read, as groupLess does.
     const ViewDetails* view = currentBook ? currentBook->currentView.get() : nullptr;
     GroupKeys keys(view ? view->columns : std::vector<ColumnId>{});
+    prepareVisitorColumns(keys.columns(), filteredRecords);
     GroupTable table(keys.width());
     std::vector<Group> groups;
     std::vector<uint64_t> key(keys.width() + 1);

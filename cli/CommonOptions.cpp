@@ -12,6 +12,7 @@
 #include "ingest/ExtensionLists.h"
 #include "ingest/Referrer.h"
 #include "settings/Options.h"
+#include "who/GeoSetting.h"
 
 namespace trawlex::cli {
 
@@ -52,6 +53,10 @@ void addSettingsOptions(CLI::App& command, SettingsOverrides& o) {
             ->check(CLI::Range(0, 2).description(""))
             ->type_name("0|1|2")
             ->group(group);
+    o.geoDatabaseOption =
+        command.add_option("--geo-db", o.geoDatabase, "Country (or city) database, an MMDB file, for Country and City")
+            ->type_name("FILE")
+            ->group(group);
 }
 
 void addNoWaitOption(CLI::App& command, bool& noWait) {
@@ -87,6 +92,15 @@ void applySettingsOverrides(const SettingsOverrides& o) {
     }
     if (given(o.domainResolutionOption)) {
         setDomainResolution(o.domainResolution);
+    }
+    if (given(o.geoDatabaseOption)) {
+        // A file that is there but damaged is told once when a view needs
+        // it; a name that is not there is a typing mistake to stop at.
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(o.geoDatabase, error)) {
+            throw fileError(o.geoDatabase, "cannot open country database");
+        }
+        setGeoDatabaseOverride(o.geoDatabase);
     }
 }
 

@@ -18,12 +18,14 @@ struct SettingsOverrides {
     std::string imageExtensions;
     std::string searchEngineFile;
     int domainResolution = 0;
+    std::string geoDatabase;
 
     CLI::Option* dateFormatOption = nullptr;
     CLI::Option* pageExtensionsOption = nullptr;
     CLI::Option* imageExtensionsOption = nullptr;
     CLI::Option* searchEngineOption = nullptr;
     CLI::Option* domainResolutionOption = nullptr;
+    CLI::Option* geoDatabaseOption = nullptr;
 };
 
 void addSettingsOptions(CLI::App& command, SettingsOverrides& overrides);

@@ -67,6 +67,30 @@ void setDrillDown(const std::vector<std::string>& given, bool& flag, std::vector
     list = splitValueList(given);
 }
 
+std::vector<AgentClass> parsedClasses(const std::vector<std::string>& given, const char* option) {
+    std::vector<AgentClass> classes;
+    for (const std::string& text : splitTrimmedList(given)) {
+        AgentClass c{};
+        if (!agentClassFromName(text, c)) {
+            throw usageError(std::string(option) + ": '" + text +
+                             "' is not an agent class (Person, Crawler, AI Crawler, Tool, Unknown)");
+        }
+        classes.push_back(c);
+    }
+    return classes;
+}
+
+void applyVisitorCriteria(const FilterCriteriaArgs& a, VisitorCriteria& v) {
+    if (a.excludeCrawlers && a.crawlersOnly)
+        throw usageError("--exclude-crawlers and --crawlers-only cannot be given together");
+    v.excludeCrawlers = v.excludeCrawlers || a.excludeCrawlers;
+    v.crawlersOnly = v.crawlersOnly || a.crawlersOnly;
+    if (!a.includeCountries.empty()) v.includeCountries = splitTrimmedList(a.includeCountries);
+    if (!a.excludeCountries.empty()) v.excludeCountries = splitTrimmedList(a.excludeCountries);
+    if (!a.includeClasses.empty()) v.includeClasses = parsedClasses(a.includeClasses, "--include-agent-classes");
+    if (!a.excludeClasses.empty()) v.excludeClasses = parsedClasses(a.excludeClasses, "--exclude-agent-classes");
+}
+
 }  // namespace
 
 void addFilterCriteriaOptions(CLI::App& command, FilterCriteriaArgs& a) {
@@ -104,6 +128,14 @@ void addFilterCriteriaOptions(CLI::App& command, FilterCriteriaArgs& a) {
     addList(command, a, "--entry-search-string", a.entrySearchStrings,
             "Only hits of visits entered with these search strings");
     addList(command, a, "--exit-page", a.exitPages, "Only hits of visits left from these pages");
+    addFlag(command, a, "--exclude-crawlers", a.excludeCrawlers, "No hits of crawlers (AI crawlers included)");
+    addFlag(command, a, "--crawlers-only", a.crawlersOnly, "Only hits of crawlers (AI crawlers included)");
+    addList(command, a, "--include-countries", a.includeCountries,
+            "Only hits from these countries (ISO codes such as DE,FR, names, \"Private network\", \"Unknown\")");
+    addList(command, a, "--exclude-countries", a.excludeCountries, "No hits from these countries");
+    addList(command, a, "--include-agent-classes", a.includeClasses,
+            "Only hits of these agent classes (Person, Crawler, \"AI Crawler\", Tool, Unknown)", "CLASSES");
+    addList(command, a, "--exclude-agent-classes", a.excludeClasses, "No hits of these agent classes", "CLASSES");
     a.drillDownOptions.assign(a.options.begin() + static_cast<std::ptrdiff_t>(firstDrillDown), a.options.end());
 }
 
@@ -171,6 +203,7 @@ void applyCriteria(const FilterCriteriaArgs& a, Filter& f, int dateOrder) {
     setDrillDown(a.entryRequestTypes, f.entryRequestTypeFlag, f.entryRequestTypes);
     setDrillDown(a.entrySearchStrings, f.entrySearchStringFlag, f.entrySearchStrings);
     setDrillDown(a.exitPages, f.exitPageFlag, f.exitPages);
+    applyVisitorCriteria(a, f.visitors);
     f.prepare();
 }
 

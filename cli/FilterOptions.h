@@ -30,6 +30,9 @@ struct FilterCriteriaArgs {
     std::vector<std::string> clientAddresses, referrers, requestTypes, userAgents, searchStrings;
     std::vector<std::string> entryPages, entryReferrers, entryReferrerDomains, entryRequestTypes,
         entrySearchStrings, exitPages;
+    bool excludeCrawlers = false;
+    bool crawlersOnly = false;
+    std::vector<std::string> includeCountries, excludeCountries, includeClasses, excludeClasses;
 
     CLI::Option* fromOption = nullptr;
     CLI::Option* toOption = nullptr;
@@ -41,7 +44,8 @@ void addFilterCriteriaOptions(CLI::App& command, FilterCriteriaArgs& args);
 
 bool anyCriterionGiven(const FilterCriteriaArgs& args);
 // The first given criterion a database file cannot keep (the drill-down
-// ones, --client-address to --exit-page); empty when none.
+// ones, --client-address to --exit-page, and the visitor ones,
+// --exclude-crawlers to --exclude-agent-classes); empty when none.
 std::string unsavedCriterion(const FilterCriteriaArgs& args);
 
 // The set the criteria start from: with no set named, one with "All" off and

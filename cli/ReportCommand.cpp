@@ -33,6 +33,12 @@ std::vector<ReportView> namedViews(RecordBook& book, const ReportArgs& a) {
             // An unknown name is a usage error; either way the input is named.
             throw CliError(error.status, a.input + ": " + error.what());
         }
+        // Its rows come from the report's one filter, which a view keeping
+        // to crawlers' hits would need narrowed: the crawlers panel shows it.
+        if (showsCrawlersOnly(book)) {
+            throw usageError(a.input + ": the built-in view '" + book.currentView->name +
+                             "' keeps to crawlers' hits, which --view cannot; use --panels crawlers");
+        }
         views.push_back({book.currentViewType, book.currentView->name});
     }
     return views;

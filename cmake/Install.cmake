@@ -5,6 +5,9 @@
 # use the same rules.
 
 install(TARGETS trawlex-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The data sets the visitor columns classify with, and their licences.
+install(FILES ${TRAWLEX_DATA_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/trawlex)
+install(FILES ${TRAWLEX_DATA_LICENCES} DESTINATION ${CMAKE_INSTALL_DATADIR}/trawlex/licences)
 install(FILES ${CMAKE_SOURCE_DIR}/cli/completion/trawlex-cli
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 

@@ -8,6 +8,8 @@
 #include "ingest/ExtensionLists.h"
 #include "ingest/Referrer.h"
 #include "settings/Options.h"
+#include "who/GeoSetting.h"
+#include "who/VisitorCache.h"
 
 namespace trawlex {
 
@@ -47,6 +49,7 @@ OptionsForm::OptionsForm()
       searchEngineFile(options().searchEngineFile),
       domainResolution(options().domainResolution),
       checkViewQuestion(options().checkViewQuestion),
+      geoDatabase(geoDatabaseSetting()),
       lastKnownPath(options().searchEngineFile) {}
 
 void OptionsForm::setDefaultExtensions() {
@@ -80,6 +83,16 @@ OptionsForm::Changes OptionsForm::apply() const {
         setDomainResolution(domainResolution);
         changes.resolution = true;
     }
+    // A path typed with spaces around it means the path; inside, they are its own.
+    const auto first = geoDatabase.find_first_not_of(" \t");
+    const std::string chosenDatabase =
+        first == std::string::npos ? std::string() : geoDatabase.substr(first, geoDatabase.find_last_not_of(" \t") - first + 1);
+    if (chosenDatabase != geoDatabaseSetting()) {
+        storeGeoDatabaseSetting(chosenDatabase);
+        // Every address is looked up again in the new database when a view needs it.
+        resetVisitorCache();
+        changes.geoDatabase = true;
+    }
     return changes;
 }
 
@@ -89,7 +102,7 @@ AfterOptions afterOptions(const OptionsForm::Changes& changes) {
         const Answer answer = messages().ask(RefreshAfterExtensionsQuestion, Buttons::YesNo);
         return answer == Answer::Yes ? AfterOptions::Refresh : AfterOptions::Nothing;
     }
-    return changes.resolution ? AfterOptions::Redraw : AfterOptions::Nothing;
+    return changes.resolution || changes.geoDatabase ? AfterOptions::Redraw : AfterOptions::Nothing;
 }
 
 }  // namespace trawlex

@@ -13,6 +13,7 @@ public:
     struct Changes {
         bool extensions = false;  // the page or image list
         bool resolution = false;  // the domain-resolution level
+        bool geoDatabase = false; // the country database: Country and City are looked up again
     };
 
     // Every field from the options object.
@@ -24,6 +25,8 @@ public:
     std::string searchEngineFile;
     int domainResolution;
     bool checkViewQuestion;
+    // The country database (an MMDB file); empty for the one installed.
+    std::string geoDatabase;
 
     // Defaults: both extension fields get the default texts; the options
     // object changes only on OK.
@@ -49,7 +52,7 @@ enum class AfterOptions { Nothing, Refresh, Redraw };
 
 // The Options command after OK: changed extension lists are rebuilt and a
 // refresh is offered (Refresh when accepted); otherwise a changed resolution
-// asks for the current view to be drawn again.
+// or country database asks for the current view to be drawn again.
 AfterOptions afterOptions(const OptionsForm::Changes& changes);
 
 }  // namespace trawlex

@@ -90,6 +90,7 @@ bool Filter::passes(const Record& record) const {
     if (includeCodes && !holds(codes, codeOf(record))) return false;
     if (dateRange && (record.dateTime < start || end < record.dateTime)) return false;
 
+    if (visitors.any() && !visitors.passes(record)) return false;
     return passesDrillDown(*this, record);
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/Archive.h"
 #include "core/Date.h"
+#include "filters/VisitorCriteria.h"
 #include "ingest/Record.h"
 
 namespace trawlex {
@@ -55,6 +56,8 @@ public:
     std::vector<std::string> entryRequestTypes;
     std::vector<std::string> entrySearchStrings;
     std::vector<std::string> exitPages;
+    // Who sent the hit; not stored, as the drill-down criteria are not.
+    VisitorCriteria visitors;
 
     // Sorts every list (codes numerically, texts byte-wise); run before passes.
     void prepare();

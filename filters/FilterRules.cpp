@@ -4,6 +4,7 @@
 #include "core/StatusText.h"
 #include "views/DerivedColumns.h"
 #include "views/ViewRecord.h"
+#include "views/VisitorColumns.h"
 
 namespace trawlex {
 
@@ -157,7 +158,11 @@ Filter drillDownFilter(const Filter& current, const std::vector<ColumnId>& colum
         f.excludeImages = false;
     }
     for (ColumnId column : columns) {
-        if (column == ColumnId::Code) {
+        if (isVisitorColumn(column)) {
+            const auto d = static_cast<std::size_t>(dimensionOf(column));
+            f.visitors.drillDown[d] = true;
+            f.visitors.drillTexts[d].clear();
+        } else if (column == ColumnId::Code) {
             f.codes.clear();
             f.includeCodes = true;
             f.excludeCodes = false;
@@ -170,7 +175,10 @@ Filter drillDownFilter(const Filter& current, const std::vector<ColumnId>& colum
     for (const ViewRecord* row : rows) {
         if (row == nullptr) continue;
         for (ColumnId column : columns) {
-            if (column == ColumnId::Code) {
+            if (isVisitorColumn(column)) {
+                f.visitors.drillTexts[static_cast<std::size_t>(dimensionOf(column))].push_back(
+                    row->columnText(column));
+            } else if (column == ColumnId::Code) {
                 f.codes.push_back(row->code());
             } else if (auto criterion = criterionOf(f, column)) {
                 criterion->texts->push_back(criterion->value(*row));

@@ -18,6 +18,9 @@ struct BuiltInView {
     std::initializer_list<ColumnId> columns;
     // The first sort keys; the rest of the columns follow in column order.
     std::initializer_list<ColumnId> sortFirst;
+    // Shows only the hits of crawlers and AI crawlers (the front ends add
+    // that criterion to the filter in force).
+    bool crawlersOnly = false;
 };
 
 // One line per view. Summary and visit views hold Hits and Order.
@@ -29,6 +32,14 @@ const BuiltInView builtInViews[] = {
      {C::Weekday}},
     {ViewType::Summary, "Months", {C::Month, C::Hits, C::Visits, C::Visitors, C::TotalKBytes, C::Order},
      {C::Month}},
+    // Who visits: ranked first, then by the keys.
+    {ViewType::Summary, "Browsers", {C::Browser, C::Hits, C::Order, C::Bytes}, {C::Order, C::Browser}},
+    {ViewType::Summary, "Operating Systems", {C::OperatingSystem, C::Hits, C::Order, C::Bytes},
+     {C::Order, C::OperatingSystem}},
+    {ViewType::Summary, "Devices", {C::Device, C::Hits, C::Order, C::Bytes}, {C::Order, C::Device}},
+    {ViewType::Summary, "Crawlers", {C::UserAgent, C::AgentClass, C::Hits, C::Order, C::Bytes},
+     {C::Order, C::UserAgent, C::AgentClass}, true},
+    {ViewType::Summary, "Countries", {C::Country, C::Hits, C::Order, C::Bytes}, {C::Order, C::Country}},
 };
 
 ViewPtr makeView(const BuiltInView& entry) {
@@ -53,6 +64,13 @@ std::vector<ViewPtr> makeBuiltInViews(ViewType type) {
         if (entry.type == type) views.push_back(makeView(entry));
     }
     return views;
+}
+
+bool keepsToCrawlers(ViewType type, const std::string& name) {
+    for (const BuiltInView& entry : builtInViews) {
+        if (entry.type == type && entry.name == name) return entry.crawlersOnly;
+    }
+    return false;
 }
 
 std::vector<BuiltInViewName> builtInViewNames() {

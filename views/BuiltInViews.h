@@ -20,6 +20,10 @@ struct BuiltInViewName {
     ViewType type;
     std::string name;
 };
+// Whether the built-in view of that type and name shows only the hits of
+// crawlers and AI crawlers ("Crawlers"); false for any other name.
+bool keepsToCrawlers(ViewType type, const std::string& name);
+
 // Every built-in view, in table order (the desktop's menu of them).
 std::vector<BuiltInViewName> builtInViewNames();
 

@@ -48,6 +48,12 @@ constexpr std::array<DefaultColumn, ColumnCount> defaultColumns{{
     {"Visitors", 80, true},
     {"% Hits", 70, true},
     {"% Bytes", 70, true},
+    {"Browser", 150, false},
+    {"Operating System", 150, false},
+    {"Device", 80, false},
+    {"Agent Class", 100, false},
+    {"Country", 150, false},
+    {"City", 150, false},
 }};
 
 std::array<ColumnInfo, ColumnCount> makeTable() {
@@ -70,22 +76,26 @@ std::size_t indexOf(ColumnId c) { return static_cast<std::size_t>(c); }
 using C = ColumnId;
 
 // The "Available Columns" of the Edit View dialog, in the order it lists them.
-// The time columns and the measures, offered after the classic columns.
+// The time columns, the visitor columns and the measures, offered after the
+// classic columns.
 #define TRAWLEX_TIME_COLUMNS C::Day, C::Month, C::Hour, C::Weekday, C::Week
+#define TRAWLEX_VISITOR_COLUMNS C::Browser, C::OperatingSystem, C::Device, C::AgentClass, C::Country, C::City
 #define TRAWLEX_MEASURE_COLUMNS C::Visits, C::Visitors, C::HitsPercent, C::BytesPercent
 constexpr ColumnId recordColumns[] = {
     C::Date, C::IpAddress, C::File, C::Referrer, C::ReferrerDomain, C::RequestType, C::SearchString, C::Code,
     C::UserAgent, C::Bytes, C::EntryPage, C::EntryReferrer, C::EntryReferrerDomain, C::EntryRequestType,
-    C::EntrySearchString, C::ExitPage, TRAWLEX_TIME_COLUMNS};
+    C::EntrySearchString, C::ExitPage, TRAWLEX_TIME_COLUMNS, TRAWLEX_VISITOR_COLUMNS};
 constexpr ColumnId summaryColumns[] = {
     C::Hits, C::Order, C::IpAddress, C::File, C::Referrer, C::ReferrerDomain, C::RequestType, C::SearchString,
     C::Code, C::UserAgent, C::Bytes, C::EntryPage, C::EntryReferrer, C::EntryReferrerDomain, C::EntryRequestType,
-    C::EntrySearchString, C::ExitPage, TRAWLEX_TIME_COLUMNS, TRAWLEX_MEASURE_COLUMNS};
+    C::EntrySearchString, C::ExitPage, TRAWLEX_TIME_COLUMNS, TRAWLEX_VISITOR_COLUMNS, TRAWLEX_MEASURE_COLUMNS};
 constexpr ColumnId visitColumns[] = {
     C::IpAddress, C::Code, C::UserAgent, C::Bytes, C::EntryPage, C::EntryReferrer, C::EntryReferrerDomain,
-    C::EntryRequestType, C::EntrySearchString, C::ExitPage, TRAWLEX_TIME_COLUMNS, TRAWLEX_MEASURE_COLUMNS};
+    C::EntryRequestType, C::EntrySearchString, C::ExitPage, TRAWLEX_TIME_COLUMNS, TRAWLEX_VISITOR_COLUMNS,
+    TRAWLEX_MEASURE_COLUMNS};
 #undef TRAWLEX_TIME_COLUMNS
 #undef TRAWLEX_MEASURE_COLUMNS
+#undef TRAWLEX_VISITOR_COLUMNS
 constexpr ColumnId totalSummaryColumns[] = {
     C::Description, C::Hits, C::Bytes, C::MonthlyAvHits, C::MonthlyAvKBytes, C::DailyAvHits, C::DailyAvKBytes};
 

@@ -47,14 +47,26 @@ enum class ColumnId : uint32_t {
     Visitors = 30,
     HitsPercent = 31,
     BytesPercent = 32,
+    // Who sent the hit, derived from its agent and address (who/):
+    Browser = 33,
+    OperatingSystem = 34,
+    Device = 35,
+    AgentClass = 36,
+    Country = 37,
+    City = 38,
 };
-constexpr uint32_t ColumnCount = 33;
+constexpr uint32_t ColumnCount = 39;
 // The columns a 1.04 database can name; a view or filter naming any other
 // column is written in this program's own version.
 constexpr uint32_t ClassicColumnCount = 24;
 
 inline bool isValidColumn(ColumnId c) { return static_cast<uint32_t>(c) < ColumnCount; }
 inline bool isClassicColumn(ColumnId c) { return static_cast<uint32_t>(c) < ClassicColumnCount; }
+// The visitor columns, worked out from the agent and address of each hit.
+inline bool isVisitorColumn(ColumnId c) {
+    const auto n = static_cast<uint32_t>(c);
+    return n >= static_cast<uint32_t>(ColumnId::Browser) && n <= static_cast<uint32_t>(ColumnId::City);
+}
 // Counts and shares of a group, not values it groups by. Total KBytes is
 // one too: summary rows show their bytes in kilobytes through it.
 inline bool isMeasureColumn(ColumnId c) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "settings/Options.h"
+#include "views/VisitorColumns.h"
 
 namespace trawlex {
 
@@ -59,12 +60,23 @@ std::string weekText(uint64_t key) {
     return std::to_string(key / 64) + "-W" + twoDigits(static_cast<int>(key % 64));
 }
 
-constexpr std::array<DerivedColumn, 5> derivedColumns{{
+template <Dimension D>
+constexpr DerivedColumn visitorColumn(ColumnId column) {
+    return {column, visitorKey<D>, visitorText<D>, compareVisitorKeys<D>};
+}
+
+constexpr std::array<DerivedColumn, 11> derivedColumns{{
     {ColumnId::Day, dayKey, dayText},
     {ColumnId::Month, monthKey, monthText},
     {ColumnId::Hour, hourKey, hourText},
     {ColumnId::Weekday, weekdayKey, weekdayText},
     {ColumnId::Week, weekKey, weekText},
+    visitorColumn<Dimension::Browser>(ColumnId::Browser),
+    visitorColumn<Dimension::OperatingSystem>(ColumnId::OperatingSystem),
+    visitorColumn<Dimension::Device>(ColumnId::Device),
+    visitorColumn<Dimension::AgentClass>(ColumnId::AgentClass),
+    visitorColumn<Dimension::Country>(ColumnId::Country),
+    visitorColumn<Dimension::City>(ColumnId::City),
 }};
 
 // Indexed by ColumnId, so that a cell asks without a search.

@@ -17,6 +17,7 @@ OptionsDlg::OptionsDlg(wxWindow* parent) : wxDialog(parent, 147, "Trawlex Option
     showForm();
     Bind(wxEVT_BUTTON, &OptionsDlg::onDefaults, this, IdDefaults);
     Bind(wxEVT_BUTTON, &OptionsDlg::onBrowse, this, IdBrowse);
+    Bind(wxEVT_BUTTON, &OptionsDlg::onBrowseGeoDatabase, this, IdBrowseGeoDatabase);
     Bind(wxEVT_BUTTON, &OptionsDlg::onOk, this, wxID_OK);
 }
 
@@ -26,6 +27,7 @@ void OptionsDlg::layOut() {
     top->Add(extensionsGroup(), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
     top->Add(searchEngineGroup(), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
     top->Add(resolutionGroup(), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
+    top->Add(geoDatabaseGroup(), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
     checkViewBox = new wxCheckBox(this, IdCheckViewQuestion,
                                   "Show warning on entering a Record View with\n"
                                   "an excessive number of records to be displayed");
@@ -92,6 +94,18 @@ wxSizer* OptionsDlg::resolutionGroup() {
     return box;
 }
 
+wxSizer* OptionsDlg::geoDatabaseGroup() {
+    auto* box = new wxStaticBoxSizer(wxVERTICAL, this, "Country database (MMDB file; empty for the one installed)");
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    geoDatabaseText = new wxTextCtrl(box->GetStaticBox(), IdGeoDatabase);
+    row->Add(geoDatabaseText, 1, wxALIGN_CENTER_VERTICAL | wxALL, 6);
+    row->Add(new wxButton(box->GetStaticBox(), IdBrowseGeoDatabase, "Browse"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 6);
+    box->Add(row, 0, wxEXPAND);
+    box->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, "e.g. GeoLite2 Country or City, DB-IP; used by the Country and City columns"),
+             0, wxLEFT | wxRIGHT | wxBOTTOM, 6);
+    return box;
+}
+
 void OptionsDlg::showForm() {
     dateButtons[form.dateFormat]->SetValue(true);
     pageText->ChangeValue(form.pageExtensions);
@@ -99,6 +113,7 @@ void OptionsDlg::showForm() {
     searchEngineText->ChangeValue(form.searchEngineFile);
     resolutionButtons[form.domainResolution]->SetValue(true);
     checkViewBox->SetValue(form.checkViewQuestion);
+    geoDatabaseText->ChangeValue(form.geoDatabase);
 }
 
 void OptionsDlg::takeFields() {
@@ -110,6 +125,7 @@ void OptionsDlg::takeFields() {
     form.imageExtensions = imageText->GetValue().ToStdString();
     form.searchEngineFile = searchEngineText->GetValue().ToStdString();
     form.checkViewQuestion = checkViewBox->GetValue();
+    form.geoDatabase = geoDatabaseText->GetValue().ToStdString();
 }
 
 void OptionsDlg::onDefaults(wxCommandEvent&) {
@@ -127,6 +143,16 @@ void OptionsDlg::onBrowse(wxCommandEvent&) {
     wxFileName chosen(chooser.GetPath());
     if (!chosen.HasExt()) chosen.SetExt("txt");  // the dialog's default extension
     form.browsed(chosen.GetFullPath().ToStdString());
+    showForm();
+}
+
+void OptionsDlg::onBrowseGeoDatabase(wxCommandEvent&) {
+    takeFields();
+    const wxFileName current(form.geoDatabase);
+    wxFileDialog chooser(this, "Country database", current.GetPath(), current.GetFullName(),
+                         "MaxMind DB files (*.mmdb)|*.mmdb|All files|*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (chooser.ShowModal() != wxID_OK) return;
+    form.geoDatabase = chooser.GetPath().ToStdString();
     showForm();
 }
 

@@ -28,6 +28,8 @@ public:
         IdPartialResolution = 1061,
         IdFullResolution = 1046,
         IdCheckViewQuestion = 1053,
+        IdGeoDatabase = 1070,
+        IdBrowseGeoDatabase = 1071,
     };
 
     explicit OptionsDlg(wxWindow* parent);
@@ -41,6 +43,7 @@ public:
     wxTextCtrl* imageField() const { return imageText; }
     wxTextCtrl* searchEngineField() const { return searchEngineText; }
     wxCheckBox* checkViewQuestionBox() const { return checkViewBox; }
+    wxTextCtrl* geoDatabaseField() const { return geoDatabaseText; }
 
 private:
     void layOut();
@@ -48,6 +51,8 @@ private:
     wxSizer* extensionsGroup();
     wxSizer* searchEngineGroup();
     wxSizer* resolutionGroup();
+    wxSizer* geoDatabaseGroup();
+    void onBrowseGeoDatabase(wxCommandEvent& event);
     void showForm();
     void takeFields();
     void onDefaults(wxCommandEvent& event);
@@ -61,6 +66,7 @@ private:
     wxTextCtrl* pageText = nullptr;
     wxTextCtrl* imageText = nullptr;
     wxTextCtrl* searchEngineText = nullptr;
+    wxTextCtrl* geoDatabaseText = nullptr;
     wxCheckBox* checkViewBox = nullptr;
 };
 

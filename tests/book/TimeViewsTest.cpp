@@ -219,7 +219,8 @@ TEST_F(TimeViewsTest, BuiltInViewsAreOfferedAfterTheOwnAndHiddenByAnOwnOfTheSame
     std::vector<std::string> names;
     for (const ViewPtr& view : book.offeredViews(ViewType::Summary)) names.push_back(view->name);
     EXPECT_EQ(names, (std::vector<std::string>{"File Summary", "Domain Referrer Summary", "Domain Summary by File",
-                                               "Days", "Hours of the Day", "Weekdays", "Months"}));
+                                               "Days", "Hours of the Day", "Weekdays", "Months", "Browsers",
+                                               "Operating Systems", "Devices", "Crawlers", "Countries"}));
     const ViewPtr days = book.offeredViews(ViewType::Summary)[3];
     EXPECT_TRUE(book.isBuiltIn(days));
 
@@ -229,7 +230,8 @@ TEST_F(TimeViewsTest, BuiltInViewsAreOfferedAfterTheOwnAndHiddenByAnOwnOfTheSame
     names.clear();
     for (const ViewPtr& view : book.offeredViews(ViewType::Summary)) names.push_back(view->name);
     EXPECT_EQ(names, (std::vector<std::string>{"File Summary", "Domain Referrer Summary", "Domain Summary by File",
-                                               "Days", "Hours of the Day", "Weekdays", "Months"}));
+                                               "Days", "Hours of the Day", "Weekdays", "Months", "Browsers",
+                                               "Operating Systems", "Devices", "Crawlers", "Countries"}));
     book.selectView(ViewType::Summary, "Days");
     EXPECT_EQ(book.currentView, own);
 }

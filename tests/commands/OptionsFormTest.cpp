@@ -14,6 +14,7 @@
 #include "ingest/ExtensionLists.h"
 #include "ingest/Referrer.h"
 #include "settings/Options.h"
+#include "who/GeoSetting.h"
 #include "support/ScratchFolder.h"
 #include "support/ScriptedMessages.h"
 
@@ -92,6 +93,20 @@ TEST_F(OptionsFormTest, OkStoresTheFieldsAndReportsWhatChanged) {
         EXPECT_EQ(options().domainResolution, form.domainResolution) << c.what;
         EXPECT_EQ(domainLevel, form.domainResolution) << c.what << ": the level in force follows";
     }
+}
+
+TEST_F(OptionsFormTest, TheCountryDatabaseIsStoredTrimmedAndRedrawsTheView) {
+    OptionsForm form;
+    EXPECT_EQ(form.geoDatabase, "");
+    form.geoDatabase = "  /data/GeoLite2 City.mmdb ";
+    const OptionsForm::Changes changes = form.apply();
+    EXPECT_TRUE(changes.geoDatabase);
+    EXPECT_FALSE(changes.extensions);
+    EXPECT_EQ(afterOptions(changes), AfterOptions::Redraw);
+    EXPECT_EQ(geoDatabaseSetting(), "/data/GeoLite2 City.mmdb");
+    EXPECT_EQ(OptionsForm().geoDatabase, "/data/GeoLite2 City.mmdb");
+    EXPECT_FALSE(OptionsForm().apply().geoDatabase);  // unchanged: nothing to look up again
+    storeGeoDatabaseSetting("");
 }
 
 TEST_F(OptionsFormTest, DefaultsChangeOnlyTheExtensionFieldsUntilOk) {

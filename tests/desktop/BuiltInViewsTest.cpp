@@ -47,7 +47,8 @@ TEST_F(BuiltInViews, TheSummaryChooserListsThemAfterTheDatabasesOwn) {
                       EXPECT_EQ(items(d, SelectViewDlg::IdViewList),
                                 (std::vector<std::string>{"File Summary", "Domain Referrer Summary",
                                                           "Domain Summary by File", "Days", "Hours of the Day",
-                                                          "Weekdays", "Months"}));
+                                                          "Weekdays", "Months", "Browsers", "Operating Systems",
+                                                          "Devices", "Crawlers", "Countries"}));
                       d->viewList()->SetSelection(3);
                       return wxID_OK;
                   }));

@@ -11,6 +11,7 @@
 #include "filters/FilterRules.h"
 #include "support/BookFixture.h"
 #include "views/ViewRecord.h"
+#include "who/VisitorCache.h"
 
 namespace trawlex {
 namespace {
@@ -195,6 +196,35 @@ TEST(FilterRulesTest, OfferedCodesAndTheirTexts) {
     EXPECT_NE(codeChoiceText(404), "404");
     EXPECT_NE(codeChoiceText(404), codeChoiceText(403));
     showTextCodes = false;
+}
+
+// A row of a view grouped by a visitor column keeps the hits whose agent or
+// address gives the row's value, as the row counted them.
+TEST_F(DrillDownTest, VisitorColumnRowsGiveTheHitsTheyCounted) {
+    auto rules = std::make_shared<AgentClassifier>();
+    std::string error;
+    ASSERT_TRUE(rules->rules.load("user_agent_parsers:\n  - regex: '(Firefox)/(\\d+)'\n"
+                                  "os_parsers: []\ndevice_parsers: []\n",
+                                  error));
+    setVisitorCache(std::make_unique<VisitorCache>(rules, nullptr));
+    addHits(book, {{.when = "2024-03-04 08:00:00", .file = "/f.htm", .ip = "81.2.69.1", .userAgent = "Firefox/121"},
+                   {.when = "2024-03-04 08:01:00", .file = "/g.htm", .ip = "81.2.69.1", .userAgent = "Firefox/121"}});
+    auto browsers = std::make_shared<ViewDetails>();
+    browsers->name = "Browsers";
+    browsers->columns = {C::Browser, C::Country, C::Hits, C::Order};
+    browsers->sortOrder = {C::Order, C::Browser, C::Country, C::Hits};
+    book.viewsByType[static_cast<std::size_t>(ViewType::Summary)].push_back(browsers);
+    book.selectView(ViewType::Summary, "Browsers");
+    const auto firefox = rowsWith(C::Browser, {"Firefox 121"});
+    ASSERT_EQ(hitsOf(firefox), 2u);
+    EXPECT_EQ(drill(firefox), (std::multiset<std::string>{"/f.htm", "/g.htm"}));
+    book.temporaryFilter.reset();
+    book.applyFilter();
+    book.selectView(ViewType::Summary, "Browsers");
+    // "Other" from private addresses: the first set's hits less the images the set leaves out.
+    const auto others = rowsWith(C::Browser, {"Other"});
+    EXPECT_EQ(drill(others).size(), hitsOf(others));
+    resetVisitorCache();
 }
 
 }  // namespace

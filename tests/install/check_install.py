@@ -173,7 +173,7 @@ def check_completion(prefix, database, tmp):
         (["trawlex-cli", "show", "--for"], {"--format"}),
         (["trawlex-cli", "show", "site.twx", "--format", ""], {"table", "csv", "tsv", "json", "jsonl"}),
         (["trawlex-cli", "view", ""], {"add", "delete"}),
-        (["trawlex-cli", "filter", "add", "--include-c"], {"--include-codes"}),
+        (["trawlex-cli", "filter", "add", "--include-c"], {"--include-codes", "--include-countries"}),
         (["trawlex-cli", "show", "site.twx", "--type", "vi"], {"visits"}),
         (["trawlex-cli", "show", "site.twx", "--type", "summary", "--view", ""],
          {r"File\ Summary", r"Domain\ Referrer\ Summary", r"Domain\ Summary\ by\ File", r"Days",

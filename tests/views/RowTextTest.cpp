@@ -57,6 +57,9 @@ TEST_F(RowTextTest, HitRowShowsItsRecordsFields) {
         {C::ExitPage, ""},
         {C::Day, "05/01/2004"},
         {C::Visits, "0"},
+        // Derived from the address (a private one whatever the database says).
+        {C::Country, "Private network"},
+        {C::City, "Private network"},
         {static_cast<ColumnId>(ColumnCount), ""},
         {static_cast<ColumnId>(0xFFFFFFFF), ""},
     };
