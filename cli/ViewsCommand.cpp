@@ -8,7 +8,6 @@
 #include "cli/BookInput.h"
 #include "cli/CliError.h"
 #include "listing/TextEscaping.h"
-#include "views/BuiltInViews.h"
 
 namespace trawlex::cli {
 
@@ -26,11 +25,6 @@ std::string headings(const std::vector<ColumnId>& columns) {
 
 const char* mark(bool current) { return current ? "* " : "  "; }
 
-const char* builtInMark(const RecordBook& book, ViewType type, const ViewPtr& view) {
-    if (!book.isBuiltIn(view)) return "";
-    return keepsToCrawlers(type, view->name) ? " (built in, crawlers only)" : " (built in)";
-}
-
 }  // namespace
 
 void writeViewList(std::ostream& out, const RecordBook& book) {
@@ -42,7 +36,7 @@ void writeViewList(std::ostream& out, const RecordBook& book) {
         }
         for (const ViewPtr& view : views) {
             const bool current = book.currentViewType == type && book.currentView == view;
-            out << mark(current) << terminalText(view->name) << builtInMark(book, type, view) << '\n'
+            out << mark(current) << terminalText(view->name) << (book.isBuiltIn(view) ? " (built in)" : "") << '\n'
                 << "      columns: " << headings(view->columns) << '\n'
                 << "      sort:    " << headings(view->sortOrder) << (view->reverse ? " (reversed)" : "") << '\n';
         }

@@ -6,17 +6,23 @@
 #include "core/Archive.h"
 #include "output/HtmlReport.h"
 #include "settings/Options.h"
+#include "views/BuiltInViews.h"
 
 namespace trawlex {
 
 namespace {
 
 // The summary and visits views the book offers, its own first, then the
-// built-in ones (Days, Hours of the Day, ...).
+// built-in ones (Days, Hours of the Day, ...). A built-in view that keeps to
+// crawlers' hits is left out: the page's one filter has no room for that
+// (the batch report shows it as a panel of its own).
 std::vector<ReportView> offeredSummaries(const RecordBook& book) {
     std::vector<ReportView> views;
     for (ViewType type : {ViewType::Summary, ViewType::Visits}) {
-        for (const ViewPtr& view : book.offeredViews(type)) views.push_back({type, view->name});
+        for (const ViewPtr& view : book.offeredViews(type)) {
+            if (book.isBuiltIn(view) && keepsToCrawlers(type, view->name)) continue;
+            views.push_back({type, view->name});
+        }
     }
     return views;
 }

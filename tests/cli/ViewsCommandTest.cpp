@@ -96,7 +96,7 @@ TEST_F(ViewsCommand, ListsTheDefaultViewsOfANewDatabase) {
               "  Devices (built in)\n"
               "      columns: Device, Hits, Order, Bytes\n"
               "      sort:    Order, Device, Hits, Bytes\n"
-              "  Crawlers (built in, crawlers only)\n"
+              "  Crawlers (built in)\n"
               "      columns: User Agent, Agent Class, Hits, Order, Bytes\n"
               "      sort:    Order, User Agent, Agent Class, Hits, Bytes\n"
               "  Countries (built in)\n"

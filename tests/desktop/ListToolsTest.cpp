@@ -154,7 +154,8 @@ TEST_F(ListTools, ExportReportWritesTheBatchReportAndShowsTheViewAgain) {
     // command's does when they are named and no panel is asked for.
     std::string views;
     for (const char* name : {"File Summary", "Domain Referrer Summary", "Domain Summary by File", "Days",
-                             "Hours of the Day", "Weekdays", "Months", "Entry Pages"}) {
+                             "Hours of the Day", "Weekdays", "Months", "Browsers", "Operating Systems", "Devices",
+                             "Countries", "Entry Pages"}) {
         views += std::string(" --view \"") + name + "\"";
     }
     outputOf(toWx(TRAWLEX_CLI) + " report " + toWx(hits) + " -o " + toWx(batch) + " --panels none" + views, &status);
