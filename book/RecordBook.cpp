@@ -72,6 +72,7 @@ void RecordBook::addRecord(RecordPtr record) {
     idPresence[2].addTo(partialDomainIds, record->partialDomainId);
     idPresence[3].addTo(fullDomainIds, record->fullDomainId);
     records.push_back(std::move(record));
+    visitsPending = true;
 }
 
 namespace {
@@ -94,7 +95,7 @@ void RecordBook::clearContents() {
     release(partialDomainIds);
     release(fullDomainIds);
     for (IdPresence& presence : idPresence) presence.clear();
-    recordsWithoutVisits = 0;
+    visitsPending = false;
     // The old records' texts go with the last of those records.
     texts = std::make_shared<TextPool>();
     // The focus pointed into the records just released.

@@ -41,8 +41,10 @@ ReadLogOutcome runReadLogCommand(RecordBook& book, ReadLogPrompts& prompts) {
         if (!result.error.empty()) messages().tell(result.error);
         outcome = result.counts.stopped ? ReadLogOutcome::Stopped : ReadLogOutcome::Finished;
     }
-    // The caller shows the current view again, which builds its rows.
-    orderAfterRead(book);
+    // The caller shows the current view again, which builds its rows. The
+    // read's dialog has settled the book already unless it was stopped early
+    // by a failure; settling again costs a look at the order.
+    settleRead(book);
     book.filterRecords();
     return outcome;
 }

@@ -19,8 +19,9 @@ public:
     virtual bool askDates(const DateTime& lastRecord, bool noLastRecord, DateTime& start, DateTime& end) = 0;
     // The open-file dialog. False when cancelled.
     virtual bool askFile(std::string& path) = 0;
-    // The progress dialog: reads the opened log into the book with
-    // readLogRecords, then works out the visits from counts.firstRecord.
+    // The progress dialog: reads the opened log into the book with readLog,
+    // then, under "Processing visits...", puts it in order and works out the
+    // visits (settleRead).
     virtual ReadLogResult read(RecordBook& book, LogSource& log, const DateTime& start, const DateTime& end) = 0;
 };
 

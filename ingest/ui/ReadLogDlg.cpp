@@ -69,12 +69,12 @@ ReadLogResult ReadLogDlg::run() {
     Update();
     wxTheApp->Yield(true);
 
-    ReadLogResult result = readLogRecords(book, log, readStart, readEnd,
-                                          [this](const ReadProgress& report) { progressed(report); }, &stop);
+    ReadLogResult result = readLog(book, log, readStart, readEnd,
+                                   [this](const ReadProgress& report) { progressed(report); }, &stop);
     reading = false;
     showProgress();
     showStatus(ReadLogProgress::processingText(result.linesNotUnderstood()));
-    book.processVisits(result.counts.firstRecord);
+    settleRead(book);
 
     SetReturnCode(result.counts.stopped ? wxID_CANCEL : wxID_OK);
     current = nullptr;

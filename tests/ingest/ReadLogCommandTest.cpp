@@ -71,8 +71,8 @@ public:
         auto progress = [&](const ReadProgress& p) {
             if (stopAfter && p.processed >= *stopAfter) stop = true;
         };
-        ReadLogResult result = readLogRecords(book, log, s, e, progress, &stop);
-        book.processVisits(result.counts.firstRecord);
+        ReadLogResult result = readLog(book, log, s, e, progress, &stop);
+        settleRead(book);
         return result;
     }
 };
