@@ -11,7 +11,7 @@ constexpr unsigned ShownDateFlags = DayNumber | MonthNumber | YearShort;
 
 std::optional<Date> parseTypedDate(std::string_view text, int dateOrder) {
     Date date;
-    if (!date.parse(text, dateOrder) || date.isNull()) {
+    if (!date.parseTyped(text, dateOrder) || date.isNull()) {
         return std::nullopt;
     }
     return date;

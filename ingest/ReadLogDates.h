@@ -10,8 +10,9 @@
 
 namespace trawlex {
 
-// A typed date, or nothing when the text does not give a real date (an
-// impossible day, letters, an empty text, the null date 0/0/0).
+// A typed date (in the date order, or as yyyy-mm-dd), or nothing when the text
+// does not give a real date (an impossible day, letters, an empty text, the
+// null date 0/0/0).
 std::optional<Date> parseTypedDate(std::string_view text, int dateOrder);
 
 // The instant one second later, carrying into the next day.
