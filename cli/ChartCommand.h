@@ -25,6 +25,8 @@ struct ChartArgs {
     std::string from;
     std::string to;
     bool bytes = false;
+    std::vector<std::string> sortColumns;
+    bool reverse = false;
     bool horizontal = false;
     bool vertical = false;
     std::string size = "1024x768";
