@@ -28,11 +28,14 @@ public:
 enum class ReadLogOutcome {
     Cancelled,  // a question or dialog was cancelled; nothing changed
     NotOpened,  // "Could not open file: "; the database is as it was
+    NotALog,    // the file has no access-log line (NoAccessLogLines); the database is as it was
     Finished,
     Stopped,    // the records read before the stop are kept, with their visits
 };
 
 extern const char* const AppendOrOverwriteQuestion;
+// Followed by the path: a file chosen that holds no access-log line.
+extern const char* const NoAccessLogLines;
 
 // Runs the command on the book. Unless cancelled, the book's value lists,
 // records and filtered records are brought up to date afterwards, and the

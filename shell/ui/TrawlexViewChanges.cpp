@@ -9,12 +9,14 @@
 
 #include "book/RecordDeletion.h"
 #include "ingest/ReadLogCommand.h"
+#include "ingest/ReadLogProgress.h"
 #include "ingest/ui/ReadLogWindows.h"
 #include "shell/OptionsForm.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/MainList.h"
 #include "shell/ui/OptionsDlg.h"
 #include "shell/ui/TrawlexView.h"
+#include "shell/ui/WxText.h"
 
 namespace trawlex {
 
@@ -49,7 +51,12 @@ void CTrawlexView::onReadLog(wxCommandEvent&) {
     ReadLogWindows windows(mainFrame(), [this] { list->SetItemCount(0); });
     const ReadLogOutcome outcome = runReadLogCommand(book(), windows);
     if (outcome == ReadLogOutcome::Cancelled) return;
-    showCurrentViewAgain(*this, outcome != ReadLogOutcome::NotOpened);
+    showCurrentViewAgain(*this, outcome != ReadLogOutcome::NotOpened && outcome != ReadLogOutcome::NotALog);
+    // The progress dialog showed the count only while the visits were worked
+    // out; the status bar keeps it until the next status.
+    if (windows.linesNotUnderstood() > 0) {
+        mainFrame()->SetStatusText(toWx(ReadLogProgress::notUnderstoodText(windows.linesNotUnderstood())), 0);
+    }
 }
 
 void CTrawlexView::onUpdateReadLog(wxUpdateUIEvent& event) { event.Enable(true); }

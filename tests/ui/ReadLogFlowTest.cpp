@@ -143,6 +143,28 @@ TEST_F(ReadLogFlow, ALogThatCannotBeOpenedLeavesTheDatabaseAsItWas) {
     EXPECT_EQ(totalLine("Hits"), "3");
 }
 
+TEST_F(ReadLogFlow, AFileWithoutAccessLogLinesIsRefusedAndTheDatabaseKept) {
+    readFirstLog();
+    doc().Modify(false);
+    const std::vector<RecordPtr> held = book().records;
+    const std::string services = writeFile("services", "# Network services\ntcpmux 1/tcp\necho 7/tcp\necho 7/udp\n");
+    // Overwriting: the database must not be emptied for a wrong file.
+    wxTEST_DIALOG(postCommand(cmd::ReadLog), ExpectMessage(wxNO, AppendOrOverwriteQuestion), EnterDates(),
+                  ChooseFile(services), ExpectMessage(wxOK, NoAccessLogLines + services));
+    EXPECT_EQ(book().records, held);
+    EXPECT_FALSE(doc().IsModified());
+    EXPECT_EQ(totalLine("Hits"), "3");
+}
+
+TEST_F(ReadLogFlow, TheCountOfLinesNotUnderstoodStaysInTheStatusBar) {
+    const std::string log = writeFile("some-garbage.log", hit(1, 600, "/a.htm") + "not a log line\n" +
+                                                              "[[ ]] garbage\n" + hit(2, 610, "/b.htm"));
+    wxTEST_DIALOG(postCommand(cmd::ReadLog), EnterDates(), ChooseFile(log));
+    ASSERT_EQ(book().records.size(), 2u);
+    letEventsRun();
+    EXPECT_EQ(statusText(0), "2 lines were not access-log lines.");
+}
+
 // The rows of the list as "first cell, second cell".
 std::vector<std::string> shownRows() {
     std::vector<std::string> rows;
