@@ -79,16 +79,7 @@ InstantRange parseInstantRange(const std::optional<std::string>& from, const std
     return range;
 }
 
-const char* datePattern(int dateOrder) {
-    switch (dateOrder) {
-        case YearMonthDay:
-            return "yy/mm/dd";
-        case MonthDayYear:
-            return "mm/dd/yy";
-        default:
-            return "dd/mm/yy";
-    }
-}
+const char* datePattern(int dateOrder) { return typedDatePattern(dateOrder); }
 
 TypedRange parseTypedRange(const std::optional<std::string>& from, const std::optional<std::string>& to,
                            int dateOrder) {

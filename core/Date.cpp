@@ -451,4 +451,15 @@ const std::string& weekdayName(int weekday, bool abbreviated) {
     return names[static_cast<std::size_t>(((weekday % 7) + 7) % 7)];
 }
 
+const char* typedDatePattern(int order) {
+    switch (order) {
+        case YearMonthDay:
+            return "yy/mm/dd";
+        case MonthDayYear:
+            return "mm/dd/yy";
+        default:
+            return "dd/mm/yy";
+    }
+}
+
 }  // namespace trawlex

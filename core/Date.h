@@ -120,6 +120,9 @@ struct DateTime {
     friend constexpr auto operator<=>(const DateTime&, const DateTime&) = default;
 };
 
+// How dates are typed in the order: "dd/mm/yy", "yy/mm/dd" or "mm/dd/yy".
+const char* typedDatePattern(int order);
+
 // "Bad" below 1; otherwise the entry at month modulo 13 ("Null" at 0 and 13).
 const std::string& monthName(int month, bool abbreviated);
 // 1-12 for an exact, case-sensitive short or full name; 0 otherwise.

@@ -17,6 +17,17 @@ std::optional<Date> parseTypedDate(std::string_view text, int dateOrder) {
     return date;
 }
 
+std::vector<std::string> readLogDatesExplanation(int dateOrder) {
+    return {
+        "Enter the date range to read from the log file",
+        "The range is inclusive. Leave the start date",
+        "blank to read from the beginning fo the file.",
+        "Leave the end date blank to read to the end",
+        "of the file. Leave both dates blank to read the",
+        std::string("whole file. Date format is ") + typedDatePattern(dateOrder) + " (or yyyy-mm-dd).",
+    };
+}
+
 DateTime oneSecondAfter(DateTime instant) {
     const int days = instant.time.addSeconds(1);
     instant.date.addDays(days);

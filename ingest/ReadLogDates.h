@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Date.h"
 
@@ -17,6 +18,9 @@ std::optional<Date> parseTypedDate(std::string_view text, int dateOrder);
 
 // The instant one second later, carrying into the next day.
 DateTime oneSecondAfter(DateTime instant);
+
+// The dialog's explanation, its last line naming the date format in force.
+std::vector<std::string> readLogDatesExplanation(int dateOrder);
 
 class ReadLogDates {
 public:
