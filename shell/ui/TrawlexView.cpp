@@ -223,6 +223,17 @@ void CTrawlexView::onListKey(wxKeyEvent& event) {
         if (viewHistory.canGoBack()) goBack();
         return;
     }
+    // The list takes Alt+Left and Alt+Right as moves of its own before the
+    // menu's accelerators see them; while it has the focus they go back and
+    // forward through the views here.
+    if (event.GetModifiers() == wxMOD_ALT && event.GetKeyCode() == WXK_LEFT) {
+        goBack();
+        return;
+    }
+    if (event.GetModifiers() == wxMOD_ALT && event.GetKeyCode() == WXK_RIGHT) {
+        goForward();
+        return;
+    }
     event.Skip();
 }
 

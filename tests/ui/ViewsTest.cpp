@@ -141,6 +141,23 @@ TEST_F(Views, EscapeGoesBackOnlyWhenThereIsAViewToGoBackTo) {
     EXPECT_EQ(view().history().forwardSize(), 1u);
 }
 
+TEST_F(Views, AltLeftAndAltRightMoveThroughTheViewsWhileTheListHasTheFocus) {
+    wxTEST_DIALOG(postCommand(cmd::VisitsView), ChooseView("Entry Pages"));
+    auto pressAlt = [](int code) {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = code;
+        key.m_altDown = true;
+        key.SetEventObject(&list());
+        list().GetEventHandler()->ProcessEvent(key);
+    };
+    pressAlt(WXK_LEFT);
+    EXPECT_EQ(currentName(), "Total Summary");
+    pressAlt(WXK_RIGHT);
+    EXPECT_EQ(currentName(), "Entry Pages");
+    pressKey(WXK_LEFT);  // without Alt the list keeps the key
+    EXPECT_EQ(currentName(), "Entry Pages");
+}
+
 TEST_F(Views, TheSameRecordViewAgainRefillsWithoutAHistoryEntry) {
     wxTEST_DIALOG(postCommand(cmd::RecordView), ChooseView("Default Records"));
     ASSERT_EQ(view().history().backSize(), 2u);
