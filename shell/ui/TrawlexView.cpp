@@ -161,6 +161,9 @@ void CTrawlexView::fillList() {
         showStatus(status);
     });
     list->SetItemCount(static_cast<long>(shown.itemCount()));
+    // New rows start at the top, not where the rows before them were
+    // scrolled to; Back and Forward scroll to the place they remember.
+    if (list->GetItemCount() > 0) list->EnsureVisible(0);
     list->Refresh();
     showStatus("Ready");
 }

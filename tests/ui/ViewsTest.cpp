@@ -158,6 +158,21 @@ TEST_F(Views, AltLeftAndAltRightMoveThroughTheViewsWhileTheListHasTheFocus) {
     EXPECT_EQ(currentName(), "Entry Pages");
 }
 
+TEST_F(Views, AViewChosenAnewStartsAtTheTopAndBackRestoresWhereTheLastOneWas) {
+    ASSERT_TRUE(openDatabase(makeDatabase("many-files.twx", pageHits(300, 300))));
+    wxTEST_DIALOG(postCommand(cmd::RecordView), ChooseView("Default Records"));
+    list().EnsureVisible(list().GetItemCount() - 1);
+    letEventsRun();
+    ASSERT_GT(list().GetTopItem(), 200);
+    wxTEST_DIALOG(postCommand(cmd::SummaryView), ChooseView("File Summary"));
+    ASSERT_GT(list().GetItemCount(), 300);
+    letEventsRun();
+    EXPECT_EQ(list().GetTopItem(), 0);
+    postCommand(cmd::PreviousView);
+    letEventsRun();
+    EXPECT_GT(list().GetTopItem(), 200) << "Back restores the place it remembered";
+}
+
 TEST_F(Views, TheSameRecordViewAgainRefillsWithoutAHistoryEntry) {
     wxTEST_DIALOG(postCommand(cmd::RecordView), ChooseView("Default Records"));
     ASSERT_EQ(view().history().backSize(), 2u);
