@@ -72,8 +72,10 @@ constexpr ColumnId summaryColumns[] = {
 constexpr ColumnId visitColumns[] = {
     C::IpAddress, C::Code, C::UserAgent, C::Bytes, C::EntryPage, C::EntryReferrer, C::EntryReferrerDomain,
     C::EntryRequestType, C::EntrySearchString, C::ExitPage};
-constexpr ColumnId totalSummaryColumns[] = {
-    C::Description, C::Hits, C::Bytes, C::MonthlyAvHits, C::MonthlyAvKBytes, C::DailyAvHits, C::DailyAvKBytes};
+// Total KBytes is one of the Total Summary's own columns: a user who removed
+// it can add it back.
+constexpr ColumnId totalSummaryColumns[] = {C::Description,   C::Hits,          C::TotalKBytes,  C::Bytes,
+                                            C::MonthlyAvHits, C::MonthlyAvKBytes, C::DailyAvHits, C::DailyAvKBytes};
 
 constexpr ColumnId countedColumns[] = {C::Hits, C::Order};
 constexpr ColumnId descriptionColumn[] = {C::Description};

@@ -130,7 +130,7 @@ TEST(AvailableColumnsTest, OffersEachTypesColumnsInDialogOrder) {
          {C::IpAddress, C::Code, C::UserAgent, C::Bytes, C::EntryPage, C::EntryReferrer, C::EntryReferrerDomain,
           C::EntryRequestType, C::EntrySearchString, C::ExitPage}},
         {ViewType::TotalSummary,
-         {C::Description, C::Hits, C::Bytes, C::MonthlyAvHits, C::MonthlyAvKBytes, C::DailyAvHits,
+         {C::Description, C::Hits, C::TotalKBytes, C::Bytes, C::MonthlyAvHits, C::MonthlyAvKBytes, C::DailyAvHits,
           C::DailyAvKBytes}},
     };
     for (const TypeColumns& c : cases) {
@@ -146,7 +146,7 @@ TEST(AvailableColumnsTest, OffersEachTypesColumnsInDialogOrder) {
 TEST(AvailableColumnsTest, NeverOffersColumnsATypeCannotShow) {
     const TypeColumns neverOffered[] = {
         {ViewType::Visits, {C::Date, C::File, C::Referrer, C::ReferrerDomain, C::RequestType, C::SearchString}},
-        {ViewType::TotalSummary, {C::Order, C::TotalKBytes}},
+        {ViewType::TotalSummary, {C::Order}},
         {ViewType::Record, {C::Description, C::TotalKBytes, C::Hits, C::Order}},
         {ViewType::Summary, {C::Description, C::TotalKBytes, C::Date}},
     };
