@@ -217,6 +217,8 @@ void CTrawlexView::onColumnClick(wxListEvent& event) {
     const int column = event.GetColumn();
     if (column < 0 || static_cast<std::size_t>(column) >= columns.size()) return;
     wxBusyCursor busy;
+    // A sort of millions of rows takes a while: say what is going on.
+    showStatus(toWx("Sorting by " + columnInfo(columns[static_cast<std::size_t>(column)]).heading + "..."));
     book().columnClicked(columns[static_cast<std::size_t>(column)]);
     refreshList();
 }
