@@ -111,6 +111,8 @@ public:
     void onUpdateBarchart(wxUpdateUIEvent& event);
     // The shown chart's printout, on a landscape page; null while the list shows.
     wxPrintout* chartPrintout();
+    // False while a chart takes the list's place: the list's commands wait.
+    bool listShown();
 
 private:
     void initialUpdate();
