@@ -8,6 +8,8 @@
 #include <wx/toolbar.h>
 
 #include "shell/ui/CommandIds.h"
+#include "shell/ui/MainList.h"
+#include "views/ColumnTable.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/WxText.h"
 #include "support/UiHarness.h"
@@ -128,6 +130,41 @@ TEST(MainWindow, ToolBarAndStatusBarToggleFromTheViewMenu) {
     EXPECT_FALSE(frame().GetStatusBar()->IsShown());
     postCommand(cmd::ToggleStatusBar);
     EXPECT_TRUE(frame().GetStatusBar()->IsShown());
+}
+
+}  // namespace
+}  // namespace trawlex
+
+namespace trawlex {
+namespace {
+
+// The default width of each column fits its heading and, for counts, the
+// figures of a large database (a byte total of hundreds of gigabytes, counts
+// of millions), in the font the list shows them in.
+TEST(MainWindow, DefaultColumnWidthsFitTheirHeadingsAndLargeFigures) {
+    resetColumnTable();
+    const int padding = 16;  // the list's cell margins and the heading's sort arrow room
+    for (uint32_t i = 0; i < ColumnCount; ++i) {
+        const ColumnId column = static_cast<ColumnId>(i);
+        const ColumnInfo& info = columnInfo(column);
+        const int heading = uitest::list().GetTextExtent(toWx(info.heading)).GetWidth();
+        EXPECT_LE(heading + padding, info.width) << info.heading;
+        std::string figure;
+        switch (column) {
+            case ColumnId::Bytes: figure = "999,999,999,999"; break;
+            case ColumnId::Hits:
+            case ColumnId::Order:
+            case ColumnId::MonthlyAvHits:
+            case ColumnId::DailyAvHits: figure = "99,999,999"; break;
+            case ColumnId::TotalKBytes:
+            case ColumnId::MonthlyAvKBytes:
+            case ColumnId::DailyAvKBytes: figure = "999,999,999"; break;
+            default: break;
+        }
+        if (!figure.empty()) {
+            EXPECT_LE(uitest::list().GetTextExtent(toWx(figure)).GetWidth() + padding, info.width) << info.heading;
+        }
+    }
 }
 
 }  // namespace
