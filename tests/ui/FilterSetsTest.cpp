@@ -7,6 +7,7 @@
 
 #include "book/RecordBook.h"
 #include "filters/ui/FilterDlg.h"
+#include "filters/FilterRules.h"
 #include "filters/ui/FilterSetNameDlg.h"
 #include "shell/ui/CommandIds.h"
 #include "shell/ui/MainList.h"
@@ -118,6 +119,21 @@ TEST_F(FilterSets, AMonthSetIsMadeAppliedRenamedOntoATakenNameAndDeleted) {
     EXPECT_EQ(book().currentFilter, 0);
     EXPECT_EQ(book().filteredRecords.size(), book().records.size());
     EXPECT_EQ(shownHits(), 7);
+}
+
+TEST_F(FilterSets, AnEmptyNameIsRefusedWithAMessage) {
+    wxTEST_DIALOG(postCommand(cmd::Filter),
+                  Answer<D>([](D* d) {
+                      press(d, D::IdNew);
+                      EXPECT_EQ(d->sets().names(), std::vector<std::string>{"General"});
+                      return press(d, wxID_OK);
+                  }),
+                  Answer<FilterSetNameDlg>([](FilterSetNameDlg* d) {
+                      d->setName("");
+                      return wxID_OK;
+                  }),
+                  ExpectMessage(wxOK, EmptyFilterNameText));
+    EXPECT_EQ(setNames(), std::vector<std::string>{"General"});
 }
 
 TEST_F(FilterSets, EachCheckKeepsTheDialogOpenAndCancelKeepsTheBook) {
