@@ -479,7 +479,7 @@ void commitBook(RecordBook& book, StagedBook& s, AfterLoad after) {
     }
     keepCurrentViewValid(book);
     if (after == AfterLoad::ReadFollows) {
-        book.recordsWithoutVisits = book.records.size();
+        book.visitsPending = true;
         return;
     }
     book.processVisits(DateTime{});

@@ -70,7 +70,7 @@ void setDrillDown(const std::vector<std::string>& given, bool& flag, std::vector
 }  // namespace
 
 void addFilterCriteriaOptions(CLI::App& command, FilterCriteriaArgs& a) {
-    a.fromOption = command.add_option("--from", a.from, "Hits from this day (and time: \"dd/mm/yy hh:mm\") on")
+    a.fromOption = command.add_option("--from", a.from, "Hits from this day (and time: \"dd/mm/yy hh:mm\", \"yyyy-mm-ddThh:mm\") on")
                        ->type_name("DATE[ TIME]")
                        ->group(Group);
     a.toOption = command.add_option("--to", a.to, "Hits up to the end of this day (or up to this time)")

@@ -143,13 +143,14 @@ CLI::App* addReadCommand(CLI::App& app, ReadArgs& a) {
                        ->excludes(a.databaseOption);
     read->add_flag("--append", a.append,
                    "Add to the database in the file; without --from, read only hits after its last record");
-    a.fromOption = read->add_option("--from", a.from, "Read hits from this day on (in the date order of --date-format)")
+    a.fromOption = read->add_option("--from", a.from, "Read hits from this day on (in the date order of --date-format, or yyyy-mm-dd)")
                        ->type_name("DATE");
     a.toOption = read->add_option("--to", a.to, "Read hits up to the end of this day")->type_name("DATE");
     addSettingsOptions(*read, a.settings);
     addNoWaitOption(*read, a.noWait);
     read->footer(
-        "Dates are typed in the order of the date-format option (dd/mm/yy unless set otherwise);\n"
+        "Dates are typed in the order of the date-format option (dd/mm/yy unless set otherwise)\n"
+        "or as yyyy-mm-dd (2026-12-30) whatever it is;\n"
         "both ends of the range are inclusive.\n"
         "\n"
         "Examples:\n"

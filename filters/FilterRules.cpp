@@ -125,6 +125,7 @@ bool filterNameUsed(const std::vector<FilterPtr>& sets, const std::string& name)
 }
 
 std::optional<std::string> filterNameRefusal(const std::vector<FilterPtr>& sets, const std::string& name) {
+    if (name.find_first_not_of(" \t") == std::string::npos) return std::string(EmptyFilterNameText);
     if (filterNameUsed(sets, name)) return nameUsedText(name);
     return std::nullopt;
 }

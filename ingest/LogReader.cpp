@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/UsableCores.h"
 #include "ingest/LineKeeper.h"
@@ -138,6 +139,28 @@ ReadCounts readLogLines(LogSource& source, const DateTime& readStart, const Date
     ReadCounts counts;
     readLogLines(source, readStart, readEnd, sink, progress, stop, counts);
     return counts;
+}
+
+bool holdsAccessLogLine(LogSource& source) {
+    std::string pending;
+    std::vector<char> buffer(64 * 1024);
+    bool anyLine = false;
+    const auto understood = [&anyLine](std::string_view line) {
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty()) return false;
+        anyLine = true;
+        LineFields fields;
+        return scanLine(line, fields, DateTime{}, DateTime{}) != LineResult::NotUnderstood;
+    };
+    for (std::size_t n; (n = source.read(buffer.data(), buffer.size())) > 0;) {
+        pending.append(buffer.data(), n);
+        std::size_t start = 0;
+        for (std::size_t end; (end = pending.find('\n', start)) != std::string::npos; start = end + 1) {
+            if (understood(std::string_view(pending).substr(start, end - start))) return true;
+        }
+        pending.erase(0, start);
+    }
+    return understood(pending) || !anyLine;
 }
 
 }  // namespace trawlex

@@ -58,6 +58,13 @@ void readLogLines(LogSource& source, const DateTime& readStart, const DateTime& 
                   const RecordSink& sink, const ProgressFn& progress, const std::atomic<bool>* stop,
                   ReadCounts& counts);
 
+// Reads lines from the start until one has an access-log line's date (in any
+// range) or the source ends: false for a file of another kind, whose lines a
+// read would all refuse. An empty log (no line but empty ones) is a log. A
+// log stops the look at its first line.
+// Throws std::runtime_error on a read error.
+bool holdsAccessLogLine(LogSource& source);
+
 // How many threads scan lines: 0 (the default) picks by the cores there are,
 // one thread on one or two; 1 keeps the read on the calling thread. Either way
 // the records and counts are the same.

@@ -160,7 +160,7 @@ TEST_F(SiteQuestions, WrongViewsAndCriteriaAreUsageErrors) {
         {{"--type", "record", "--include-codes", "4o4"}, "--include-codes: '4o4' is not an HTTP status code"},
         {{"--type", "record", "--include-files", "/a", "--exclude-files", "/b"},
          "--include-files and --exclude-files cannot be given together"},
-        {{"--type", "record", "--from", "32/01/04"}, "invalid --from date '32/01/04' (expected dd/mm/yy)"},
+        {{"--type", "record", "--from", "32/01/04"}, "invalid --from date '32/01/04' (expected dd/mm/yy or yyyy-mm-dd)"},
         {{"--type", "record", "--from", "05/01/04 25:00"}, "invalid --from time in '05/01/04 25:00'"},
         {{"--type", "record", "--from", "06/01/04", "--to", "05/01/04"}, "start date is later than end date"},
         {{"--from", "05/01/04"}, "filter criteria do not change the Total Summary"},
