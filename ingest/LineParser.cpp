@@ -1,6 +1,6 @@
-// The access-log line parser. It finds each field by searching for the
-// delimiter that opens or closes it, left to right, without checking the
-// layout: a line of another layout still gives a record made of whatever the
+// The access-log line parser of the common and combined layouts. It finds
+// each field by searching for the delimiter that opens or closes it, left to
+// right, without checking the layout: a line of another layout still gives a record made of whatever the
 // searches find. Everything works on views of the line; the only copies are
 // the texts a record keeps.
 #include "ingest/LineParser.h"
@@ -39,10 +39,32 @@ std::size_t closedBy(std::string_view line, char c, std::size_t from) {
 // so the field then starts at offset - 1 (the beginning of the line for 1).
 std::size_t openedAt(std::size_t at, std::size_t offset) { return at == NotFound ? offset - 1 : at + offset; }
 
-// The first quote followed by a space at or after `from`.
+// Apache writes a quote inside a quoted field as \" (and a backslash as \\):
+// a quote after an odd run of backslashes is part of the field. The run is
+// counted back no further than `from`, where the field's text begins.
+bool escapedQuote(std::string_view line, std::size_t at, std::size_t from) {
+    std::size_t slashes = 0;
+    while (at > from + slashes && line[at - 1 - slashes] == '\\') {
+        ++slashes;
+    }
+    return slashes % 2 == 1;
+}
+
+// The first quote at or after `from` that is not escaped.
+std::size_t findClosingQuote(std::string_view line, std::size_t from) {
+    for (std::size_t at = findChar(line, '"', from); at != NotFound; at = findChar(line, '"', at + 1)) {
+        if (!escapedQuote(line, at, from)) {
+            return at;
+        }
+    }
+    return NotFound;
+}
+
+// The first quote followed by a space (or ending the line) at or after
+// `from` that is not escaped: the end of the request field.
 std::size_t findQuoteSpace(std::string_view line, std::size_t from) {
     for (std::size_t at = findChar(line, '"', from); at != NotFound; at = findChar(line, '"', at + 1)) {
-        if (at + 1 < line.size() && line[at + 1] == ' ') {
+        if ((at + 1 == line.size() || line[at + 1] == ' ') && !escapedQuote(line, at, from)) {
             return at;
         }
     }
@@ -144,7 +166,7 @@ void scanReferrerAndAgent(std::string_view line, std::size_t bytesSpace, LineFie
         return;
     }
     const std::size_t referrerStart = bytesSpace + 2;  // just inside its opening quote
-    const std::size_t referrerEnd = findChar(line, '"', referrerStart);
+    const std::size_t referrerEnd = findClosingQuote(line, referrerStart);
     if (referrerEnd == NotFound) {
         return;
     }
@@ -154,7 +176,7 @@ void scanReferrerAndAgent(std::string_view line, std::size_t bytesSpace, LineFie
     if (agentOpen == NotFound) {
         return;
     }
-    const std::size_t agentClose = findChar(line, '"', agentOpen + 1);
+    const std::size_t agentClose = findClosingQuote(line, agentOpen + 1);
     if (agentClose == NotFound) {
         return;
     }
@@ -191,15 +213,19 @@ LineResult scanLine(std::string_view line, LineFields& fields, const DateTime& r
     }
     fields.address = slice(line, addressStart, addressEnd);
 
-    // "METHOD file protocol"
+    // "METHOD file protocol". The request ends at its closing quote, so one
+    // without a protocol ("GET /") or a bare "-" leaves the fields after it
+    // where they are.
     const std::size_t methodStart = openedAt(findChar(line, '"', timeEnd), 1);
-    const std::size_t methodEnd = closedBy(line, ' ', methodStart);
+    const std::size_t requestClose = findQuoteSpace(line, methodStart);
+    const std::size_t requestEnd = requestClose == NotFound ? line.size() : requestClose;
+    const std::size_t methodEnd = std::min(closedBy(line, ' ', methodStart), requestEnd);
     fields.method = slice(line, methodStart, methodEnd);
-    const std::size_t fileEnd = closedBy(line, ' ', methodEnd + 1);
+    const std::size_t fileEnd = std::min(closedBy(line, ' ', methodEnd + 1), requestEnd);
     fields.file = slice(line, methodEnd + 1, fileEnd);
 
     // Status code after the request's closing quote, then the bytes.
-    const std::size_t codeStart = openedAt(findQuoteSpace(line, fileEnd), 2);
+    const std::size_t codeStart = openedAt(requestClose, 2);
     const std::size_t codeEnd = closedBy(line, ' ', codeStart);
     fields.code = readInteger(slice(line, codeStart, codeEnd));
     const std::size_t bytesStart = codeEnd + 1;
