@@ -12,6 +12,7 @@
 #include <string>
 
 #include "ingest/Record.h"
+#include "ingest/TimeZones.h"
 
 namespace trawlex {
 
@@ -152,11 +153,17 @@ Date logDate(std::string_view dayText, int month, std::string_view yearText) {
     return date;
 }
 
-bool inRange(const DateTime& when, const DateTime& readStart, const DateTime& readEnd) {
-    if (!readStart.date.isNull() && when < readStart) {
-        return false;
+// The zone after the time ("+0100]"), then the time converted from it to
+// the zone shown; a line that writes no zone is taken as UTC.
+bool inShownZone(std::string_view rest, LineFields& fields) {
+    int hhmm = 0;
+    if (rest.size() >= 5 && (rest[0] == '+' || rest[0] == '-') && readShortNumber(rest.substr(1, 4), 4, hhmm) &&
+        hhmm % 100 < 60 && hhmm / 100 < 24) {
+        const int minutes = hhmm / 100 * 60 + hhmm % 100;
+        fields.zoneMinutes = static_cast<int16_t>(rest[0] == '-' ? -minutes : minutes);
+        fields.hasZone = true;
     }
-    return readEnd.date.isNull() || !(readEnd < when);
+    return toShownZone(fields);
 }
 
 // The referrer and the user agent, after the bytes field ended at bytesSpace.
@@ -208,7 +215,10 @@ LineResult scanLine(std::string_view line, LineFields& fields, const DateTime& r
     if (fields.dateTime.date.isNull()) {
         return LineResult::NotUnderstood;
     }
-    if (!inRange(fields.dateTime, readStart, readEnd)) {
+    if (shownZoneMode() != ZoneMode::AsWritten && !inShownZone(slice(line, timeEnd + 1, line.size()), fields)) {
+        return LineResult::NotUnderstood;
+    }
+    if (!inReadRange(fields.dateTime, readStart, readEnd)) {
         return LineResult::OutsideRange;
     }
     fields.address = slice(line, addressStart, addressEnd);
@@ -235,6 +245,13 @@ LineResult scanLine(std::string_view line, LineFields& fields, const DateTime& r
 
     scanReferrerAndAgent(line, bytesSpace, fields);
     return LineResult::Accepted;
+}
+
+bool inReadRange(const DateTime& when, const DateTime& readStart, const DateTime& readEnd) {
+    if (!readStart.date.isNull() && when < readStart) {
+        return false;
+    }
+    return readEnd.date.isNull() || !(readEnd < when);
 }
 
 void fillRecord(const LineFields& fields, Record& record) {

@@ -23,13 +23,24 @@ struct LineFields {
     std::string_view referrer;  // empty when the line has none
     std::string_view agent;
     bool hasAgent = false;      // false: the record keeps no user agent id
+    // Found only by layouts that hold them (ingest/LogLayout.h).
+    std::string_view virtualHost;   // empty when the layout has none
+    std::string_view forwardedFor;  // the X-Forwarded-For field as written
+    int64_t servedMicros = -1;      // time taken to serve, -1 when not logged
+    int16_t zoneMinutes = 0;        // the offset from UTC written with the time
+    bool hasZone = false;
 };
 
 enum class LineResult {
     Accepted,       // a hit: the record is filled
     OutsideRange,   // a real date and time outside [readStart, readEnd]
     NotUnderstood,  // no real date where an access-log line has its date
+    Directive,      // a line about the log, not a hit ("#Fields: ..."), not counted
 };
+
+// The date and time lie inside [readStart, readEnd]; a null date on a bound
+// means no limit there.
+bool inReadRange(const DateTime& when, const DateTime& readStart, const DateTime& readEnd);
 
 // Finds the fields of the line. A line whose date does not read as a real
 // date is no access-log line (a garbage line, a file of another kind): it is

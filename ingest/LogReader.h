@@ -41,6 +41,10 @@ struct ReadCounts {
     uint64_t bytesRead = 0;
     bool stopped = false;
     DateTime firstRecord;     // of the first accepted record; null date when none
+    std::string layout;       // the layout the log was read with ("combined", "json", ...)
+    // Empty when a layout fitted the first lines; else the layouts tried, and
+    // the log was read as combined (any hits it holds are still kept).
+    std::string layoutsTried;
 };
 
 using RecordSink = std::function<void(RecordPtr)>;

@@ -93,7 +93,8 @@ struct Chunk {
     uint64_t readySeq = ~uint64_t{0};  // the chunk of the log scanned into it
 };
 
-void scanChunk(Chunk& chunk, const DateTime& readStart, const DateTime& readEnd, ReadTexts::Finder& finder,
+void scanChunk(Chunk& chunk, const LineLayout& layout, const DateTime& readStart, const DateTime& readEnd,
+               ReadTexts::Finder& finder,
                const std::shared_ptr<TextPool>& pool) {
     const std::string_view bytes = chunk.bytes.view();
     chunk.lines.clear();
@@ -107,7 +108,7 @@ void scanChunk(Chunk& chunk, const DateTime& readStart, const DateTime& readEnd,
         const std::string_view text = lineText(bytes.substr(pos, end - pos));
         ParallelLine& line = chunk.lines.emplace_back();
         line.textLength = static_cast<uint32_t>(text.size());
-        line.lineKind = scanKind(text, fields, readStart, readEnd);
+        line.lineKind = scanKind(text, layout, fields, readStart, readEnd);
         line.when = fields.dateTime;
         if (line.lineKind == LineKind::Accepted) {
             line.code = fields.code;
@@ -127,9 +128,10 @@ void scanChunk(Chunk& chunk, const DateTime& readStart, const DateTime& readEnd,
 // the memory a read takes, whatever the speed of its parts.
 class ParallelReadLoop {
 public:
-    ParallelReadLoop(LogSource& source, const DateTime& readStart, const DateTime& readEnd, LineKeeper& keeper,
-                     unsigned threads)
-        : source(source), readStart(readStart), readEnd(readEnd), keeper(keeper), chunks(threads + 1) {
+    ParallelReadLoop(LogSource& source, const LineLayout& layout, const DateTime& readStart, const DateTime& readEnd,
+                     LineKeeper& keeper, unsigned threads)
+        : source(source), layout(layout), readStart(readStart), readEnd(readEnd), keeper(keeper),
+          chunks(threads + 1) {
         // Made here, where running out of memory is thrown to the caller
         // rather than ending the program from a scanning thread.
         finders.reserve(threads);
@@ -175,7 +177,7 @@ private:
             Chunk* chunk = readNext(seq);
             if (!chunk) return;
             try {
-                scanChunk(*chunk, readStart, readEnd, finder, pool);
+                scanChunk(*chunk, layout, readStart, readEnd, finder, pool);
             } catch (...) {
                 chunk->failure = std::current_exception();
             }
@@ -294,6 +296,7 @@ private:
     }
 
     LogSource& source;
+    const LineLayout& layout;
     const DateTime& readStart;
     const DateTime& readEnd;
     LineKeeper& keeper;
@@ -333,9 +336,9 @@ void giveBackMemory() {
 
 }  // namespace
 
-void readInParallel(LogSource& source, const DateTime& readStart, const DateTime& readEnd, LineKeeper& keeper,
-                    unsigned threads) {
-    ParallelReadLoop(source, readStart, readEnd, keeper, threads).run();
+void readInParallel(LogSource& source, const LineLayout& layout, const DateTime& readStart, const DateTime& readEnd,
+                    LineKeeper& keeper, unsigned threads) {
+    ParallelReadLoop(source, layout, readStart, readEnd, keeper, threads).run();
     giveBackMemory();
 }
 
