@@ -263,8 +263,9 @@ FieldPlan FieldPlan::apache(std::string_view rawFormat) {
         }
         std::string_view argument;
         if (i < format.size() && format[i] == '{') {
+            // A second "{" before the "}" means the first was never closed.
             const std::size_t close = format.find('}', i);
-            if (close == std::string::npos) {
+            if (close == std::string::npos || format.find('{', i + 1) < close) {
                 throw LayoutError(column, "%" + format.substr(i, format.find(' ', i) - i) + ": no closing brace");
             }
             argument = std::string_view(format).substr(i + 1, close - i - 1);
