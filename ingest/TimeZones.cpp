@@ -149,6 +149,11 @@ void setShownZone(std::string_view setting) {
     zoneName = std::string(setting);
 }
 
+void checkZoneSetting(std::string_view setting) {
+    if (setting.empty() || sameNoCase(setting, "as written") || sameNoCase(setting, "UTC")) return;
+    ZoneRules::load(setting);
+}
+
 std::string shownZoneSetting() {
     switch (mode) {
     case ZoneMode::AsWritten: return "as written";

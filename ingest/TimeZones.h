@@ -18,6 +18,8 @@ enum class ZoneMode : uint8_t { AsWritten, Utc, Named };
 // system's zoneinfo. Throws std::invalid_argument for a name that is no zone.
 void setShownZone(std::string_view setting);
 std::string shownZoneSetting();
+// Throws as setShownZone would, changing nothing.
+void checkZoneSetting(std::string_view setting);
 ZoneMode shownZoneMode();
 void resetShownZone();
 
