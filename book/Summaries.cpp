@@ -27,6 +27,16 @@ struct Group {
     const RecordPtr* first;  // in filteredRecords
     uint32_t hits = 1;
     uint64_t laterBytes = 0;  // bytes of every hit after the first
+    uint64_t servedSum = 0;   // over the hits that logged a time served
+    uint32_t servedCount = 0;
+    int32_t servedMost = -1;
+
+    void served(int32_t micros) {
+        if (micros < 0) return;
+        servedSum += static_cast<uint64_t>(micros);
+        ++servedCount;
+        servedMost = std::max(servedMost, micros);
+    }
 };
 
 // Ranks by hits, busiest first: a row's Order is one more than the number of
@@ -75,6 +85,7 @@ void RecordBook::buildSummaryView(bool visitsOnly) {
             ++groups[g].hits;
             groups[g].laterBytes += static_cast<uint32_t>(record.bytes);  // each hit's own count is 32-bit
         }
+        groups[isNew ? groups.size() - 1 : g].served(record.servedMicros);
     }
 
     std::vector<std::shared_ptr<SummaryViewRecord>> summary;
@@ -83,6 +94,7 @@ void RecordBook::buildSummaryView(bool visitsOnly) {
         auto row = std::make_shared<SummaryViewRecord>(*group.first);
         row->setHits(group.hits);
         row->addBytes(group.laterBytes);
+        row->setServed(group.servedSum, group.servedCount, group.servedMost);
         summary.push_back(std::move(row));
     }
     // Rows the sort order leaves equal come out in key order, so the result

@@ -265,6 +265,16 @@ void fillRecord(const LineFields& fields, Record& record) {
     if (fields.hasAgent) {
         record.userAgentId = userAgents.intern(fields.agent);
     }
+    keepLayoutFields(fields, record);
+}
+
+int32_t servedMicrosKept(int64_t micros) {
+    return micros < 0 ? -1 : static_cast<int32_t>(std::min<int64_t>(micros, INT32_MAX));
+}
+
+void keepLayoutFields(const LineFields& fields, Record& record) {
+    if (!fields.virtualHost.empty()) record.virtualHost = fields.virtualHost;
+    record.servedMicros = servedMicrosKept(fields.servedMicros);
 }
 
 // A rejected line must leave no trace in the string tables or the text pool,

@@ -51,6 +51,10 @@ LineResult scanLine(std::string_view line, LineFields& fields, const DateTime& r
 // Keeps the fields in a fresh record: texts pooled and interned in the order a
 // line's fields come, so the ids given follow the order of the lines filled.
 void fillRecord(const LineFields& fields, Record& record);
+// The virtual host and time served of layouts that have them (a time past
+// 32 bits of microseconds, some 35 minutes, is kept as the most it holds).
+void keepLayoutFields(const LineFields& fields, Record& record);
+int32_t servedMicrosKept(int64_t micros);
 // scanLine, then fillRecord when the line is accepted; a line that is not
 // accepted interns nothing.
 LineResult parseLine(std::string_view line, Record& record, const DateTime& readStart, const DateTime& readEnd);

@@ -64,6 +64,7 @@ struct ParallelLine {
     DateTime when;
     int32_t code = 0;
     int32_t bytes = 0;
+    int32_t servedMicros = -1;
     uint32_t textLength = 0;  // lines are at most MaxLineLength long
     LineKind lineKind = LineKind::Empty;
     LineTexts texts;
@@ -75,6 +76,7 @@ struct ParallelLine {
         record.dateTime = when;
         record.code = code;
         record.bytes = bytes;
+        record.servedMicros = servedMicros;
         ReadTexts::fill(texts, record);
     }
 };
@@ -113,6 +115,7 @@ void scanChunk(Chunk& chunk, const LineLayout& layout, const DateTime& readStart
         if (line.lineKind == LineKind::Accepted) {
             line.code = fields.code;
             line.bytes = fields.bytes;
+            line.servedMicros = servedMicrosKept(fields.servedMicros);
             line.texts = finder.find(fields);
             ++accepted;
         }

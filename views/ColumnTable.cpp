@@ -39,6 +39,9 @@ constexpr std::array<DefaultColumn, ColumnCount> defaultColumns{{
     {"Entry Request Type", 80, false},
     {"Entry Search String", 200, false},
     {"Exit Page", 200, false},
+    {"Virtual Host", 200, false},
+    {"Time Served", 100, true},
+    {"Most Time Served", 120, true},
 }};
 
 std::array<ColumnInfo, ColumnCount> makeTable() {
@@ -64,14 +67,14 @@ using C = ColumnId;
 constexpr ColumnId recordColumns[] = {
     C::Date, C::IpAddress, C::File, C::Referrer, C::ReferrerDomain, C::RequestType, C::SearchString, C::Code,
     C::UserAgent, C::Bytes, C::EntryPage, C::EntryReferrer, C::EntryReferrerDomain, C::EntryRequestType,
-    C::EntrySearchString, C::ExitPage};
+    C::EntrySearchString, C::ExitPage, C::VirtualHost, C::TimeServed};
 constexpr ColumnId summaryColumns[] = {
     C::Hits, C::Order, C::IpAddress, C::File, C::Referrer, C::ReferrerDomain, C::RequestType, C::SearchString,
     C::Code, C::UserAgent, C::Bytes, C::EntryPage, C::EntryReferrer, C::EntryReferrerDomain, C::EntryRequestType,
-    C::EntrySearchString, C::ExitPage};
+    C::EntrySearchString, C::ExitPage, C::VirtualHost, C::TimeServed, C::MostTimeServed};
 constexpr ColumnId visitColumns[] = {
     C::IpAddress, C::Code, C::UserAgent, C::Bytes, C::EntryPage, C::EntryReferrer, C::EntryReferrerDomain,
-    C::EntryRequestType, C::EntrySearchString, C::ExitPage};
+    C::EntryRequestType, C::EntrySearchString, C::ExitPage, C::VirtualHost, C::TimeServed, C::MostTimeServed};
 constexpr ColumnId totalSummaryColumns[] = {
     C::Description, C::Hits, C::Bytes, C::MonthlyAvHits, C::MonthlyAvKBytes, C::DailyAvHits, C::DailyAvKBytes};
 

@@ -1,4 +1,4 @@
-// View types and the 24-column table every view indexes by ColumnId.
+// View types and the column table every view indexes by ColumnId.
 #pragma once
 
 #include <cstdint>
@@ -35,13 +35,18 @@ enum class ColumnId : uint32_t {
     EntryRequestType = 21,
     EntrySearchString = 22,
     ExitPage = 23,
+    // Fields of the log layouts that have them (ingest/LogLayout.h).
+    VirtualHost = 24,
+    TimeServed = 25,      // a hit's own time; a summary row's average
+    MostTimeServed = 26,  // a hit's own time; a summary row's largest
 };
-constexpr uint32_t ColumnCount = 24;
+constexpr uint32_t ColumnCount = 27;
 
 inline bool isValidColumn(ColumnId c) { return static_cast<uint32_t>(c) < ColumnCount; }
 // Bytes, Hits and Order carry counts; every other column of a summary groups.
 inline bool isMeasureColumn(ColumnId c) {
-    return c == ColumnId::Bytes || c == ColumnId::Hits || c == ColumnId::Order;
+    return c == ColumnId::Bytes || c == ColumnId::Hits || c == ColumnId::Order || c == ColumnId::TimeServed ||
+           c == ColumnId::MostTimeServed;
 }
 
 struct ColumnInfo {

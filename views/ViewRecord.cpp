@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string_view>
 
 #include "book/RecordBook.h"
@@ -39,6 +40,14 @@ const std::string& recentDecimal(unsigned long long value) {
 const std::string& recentGrouped(unsigned long long value) { return recentText(groupThousands(value)); }
 const std::string& recentGrouped(double value) { return recentText(groupThousands(value)); }
 
+// Milliseconds with one decimal; nothing for a hit whose layout logged no time.
+const std::string& servedText(double micros) {
+    if (micros < 0) return emptyText();
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "%.1f", micros / 1000.0);
+    return recentText(std::string(text, n > 0 ? static_cast<std::size_t>(n) : 0));
+}
+
 int sign(long long difference) { return (difference > 0) - (difference < 0); }
 
 int compareTexts(std::string_view a, std::string_view b) { return sign(a.compare(b)); }
@@ -52,6 +61,8 @@ int compareIds(StringId a, StringId b, const std::string& (*text)(StringId)) {
 int comparePooled(const PooledText& a, const PooledText& b) { return a == b ? 0 : compareTexts(a.view(), b.view()); }
 
 int compareNumbers(unsigned long long a, unsigned long long b) { return (a > b) - (a < b); }
+// Longest first, as Bytes; a hit without a time served last.
+int compareServed(double a, double b) { return (a < b) - (a > b); }
 
 // Larger first: the sign of other minus this. The difference is truncated
 // toward zero, so values less than one apart are equal.
@@ -123,6 +134,9 @@ const std::string& ViewRecord::columnText(ColumnId c) const {
         case ColumnId::EntryRequestType: return entryRequestType();
         case ColumnId::EntrySearchString: return entrySearchString();
         case ColumnId::ExitPage: return exitPage();
+        case ColumnId::VirtualHost: return virtualHost();
+        case ColumnId::TimeServed: return servedText(servedAverage());
+        case ColumnId::MostTimeServed: return servedText(servedMost());
     }
     return emptyText();
 }
@@ -138,6 +152,8 @@ double ViewRecord::columnValue(ColumnId c) const {
         case ColumnId::MonthlyAvKBytes: return monthlyAverageKBytes();
         case ColumnId::DailyAvKBytes: return dailyAverageKBytes();
         case ColumnId::TotalKBytes: return totalKBytes();
+        case ColumnId::TimeServed: return servedAverage() / 1000.0;
+        case ColumnId::MostTimeServed: return servedMost() / 1000.0;
         default: return 0.0;
     }
 }
@@ -175,6 +191,9 @@ int ViewRecord::compareColumn(ColumnId c, const ViewRecord& other) const {
         case ColumnId::EntryRequestType: return comparePooled(a.entry().requestType, b.entry().requestType);
         case ColumnId::EntrySearchString: return compareSearchStrings(a.entry(), b.entry());
         case ColumnId::ExitPage: return compareTexts(exitPage(), other.exitPage());
+        case ColumnId::VirtualHost: return comparePooled(a.virtualHost, b.virtualHost);
+        case ColumnId::TimeServed: return compareServed(servedAverage(), other.servedAverage());
+        case ColumnId::MostTimeServed: return compareServed(servedMost(), other.servedMost());
         default: return 0;  // Description compares only between total-summary rows
     }
 }

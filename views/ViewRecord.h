@@ -54,6 +54,11 @@ public:
     const std::string& entryRequestType() const;
     const std::string& entrySearchString() const;
     const std::string& exitPage() const;
+    const std::string& virtualHost() const { return record().virtualHost; }
+    // In microseconds, -1 when not logged: a hit's own time, a summary row's
+    // average and largest over its hits that logged one.
+    virtual double servedAverage() const { return record().servedMicros; }
+    virtual int32_t servedMost() const { return record().servedMicros; }
 
     // The cell text. A formatted text (date, number, description) lives in a
     // ring of recent texts: copy it before asking for a few thousand more.
@@ -100,6 +105,14 @@ public:
     uint64_t bytes() const override { return byteSum; }
     void addBytes(uint64_t n) override { byteSum += n; }
 
+    double servedAverage() const override { return servedCount ? static_cast<double>(servedSum) / servedCount : -1; }
+    int32_t servedMost() const override { return servedLargest; }
+    void setServed(uint64_t sum, uint32_t count, int32_t largest) {
+        servedSum = sum;
+        servedCount = count;
+        servedLargest = largest;
+    }
+
     void setHits(unsigned n) { hitCount = n; }
     void addHit() { ++hitCount; }
     void setOrder(unsigned n) { rank = n; }
@@ -110,6 +123,9 @@ protected:
     uint64_t byteSum = 0;
     unsigned hitCount = 0;
     unsigned rank = 0;
+    uint64_t servedSum = 0;
+    uint32_t servedCount = 0;
+    int32_t servedLargest = -1;
 };
 
 struct DayTotal {

@@ -255,8 +255,8 @@ std::vector<Damage> damagedFiles() {
                      b.replace(name, 1, std::string("\xFF\xFF\xFF\x00\x00\x00\x70", 7));
                  }),
          "view name"},
-        {"column 24 in a view", changed(V1_04, [](BookFileModel& m) { m.viewLists[0][0].columns.push_back(24); }),
-         "column 24"},
+        {"column 27 in a view", changed(V1_04, [](BookFileModel& m) { m.viewLists[0][0].columns.push_back(27); }),
+         "column 27"},
         {"sort key 4000000000 in a view",
          changed(V1_04, [](BookFileModel& m) { m.viewLists[3][0].sortOrder[0] = 4000000000u; }), "column 4000000000"},
         {"old view block with three column lists",

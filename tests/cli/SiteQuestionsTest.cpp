@@ -136,7 +136,8 @@ TEST_F(SiteQuestions, WrongViewsAndCriteriaAreUsageErrors) {
     } cases[] = {
         {{"--type", "visits", "--columns", "File"},
          "--columns: a visits view cannot show 'File' (visits views offer: IP Address, Code, User Agent, Bytes, "
-         "Entry Page, Entry Referrer, Entry Referrer Domain, Entry Request Type, Entry Search String, Exit Page)"},
+         "Entry Page, Entry Referrer, Entry Referrer Domain, Entry Request Type, Entry Search String, Exit Page, "
+         "Virtual Host, Time Served, Most Time Served)"},
         {{"--type", "record", "--columns", "Pages"}, "--columns: no column is called 'Pages' (record views offer: Date,"},
         {{"--columns", "File"}, "--columns needs --type"},
         {{"--type", "summary", "--view", "File Summary", "--columns", "File"}, "give --view or --columns, not both"},

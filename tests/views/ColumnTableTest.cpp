@@ -68,7 +68,7 @@ TEST_F(ColumnTableTest, EveryColumnHasItsHeadingDefaultWidthAndAlignment) {
 }
 
 TEST_F(ColumnTableTest, ColumnOutsideTheTableHasEmptyHeadingAndNoWidth) {
-    for (uint32_t id : {24u, 25u, 1000u, 0xFFFFFFFFu}) {
+    for (uint32_t id : {ColumnCount, ColumnCount + 1, 1000u, 0xFFFFFFFFu}) {
         SCOPED_TRACE(id);
         const ColumnInfo& info = columnInfo(static_cast<ColumnId>(id));
         EXPECT_EQ(info.heading, "");
@@ -79,12 +79,12 @@ TEST_F(ColumnTableTest, ColumnOutsideTheTableHasEmptyHeadingAndNoWidth) {
 
 TEST_F(ColumnTableTest, SettingAWidthChangesOnlyThatColumnUntilReset) {
     setColumnWidth(C::Referrer, 421);
-    setColumnWidth(static_cast<ColumnId>(24), 999);  // ignored, not stored anywhere
+    setColumnWidth(static_cast<ColumnId>(ColumnCount), 999);  // ignored, not stored anywhere
 
     EXPECT_EQ(columnInfo(C::Referrer).width, 421);
     EXPECT_EQ(columnInfo(C::File).width, 200);
     EXPECT_EQ(columnInfo(C::EntryReferrer).width, 300);
-    EXPECT_EQ(columnInfo(static_cast<ColumnId>(24)).width, 0);
+    EXPECT_EQ(columnInfo(static_cast<ColumnId>(ColumnCount)).width, 0);
 
     resetColumnTable();
     EXPECT_EQ(columnInfo(C::Referrer).width, 300);
@@ -121,14 +121,14 @@ TEST(AvailableColumnsTest, OffersEachTypesColumnsInDialogOrder) {
         {ViewType::Record,
          {C::Date, C::IpAddress, C::File, C::Referrer, C::ReferrerDomain, C::RequestType, C::SearchString, C::Code,
           C::UserAgent, C::Bytes, C::EntryPage, C::EntryReferrer, C::EntryReferrerDomain, C::EntryRequestType,
-          C::EntrySearchString, C::ExitPage}},
+          C::EntrySearchString, C::ExitPage, C::VirtualHost, C::TimeServed}},
         {ViewType::Summary,
          {C::Hits, C::Order, C::IpAddress, C::File, C::Referrer, C::ReferrerDomain, C::RequestType, C::SearchString,
           C::Code, C::UserAgent, C::Bytes, C::EntryPage, C::EntryReferrer, C::EntryReferrerDomain,
-          C::EntryRequestType, C::EntrySearchString, C::ExitPage}},
+          C::EntryRequestType, C::EntrySearchString, C::ExitPage, C::VirtualHost, C::TimeServed, C::MostTimeServed}},
         {ViewType::Visits,
          {C::IpAddress, C::Code, C::UserAgent, C::Bytes, C::EntryPage, C::EntryReferrer, C::EntryReferrerDomain,
-          C::EntryRequestType, C::EntrySearchString, C::ExitPage}},
+          C::EntryRequestType, C::EntrySearchString, C::ExitPage, C::VirtualHost, C::TimeServed, C::MostTimeServed}},
         {ViewType::TotalSummary,
          {C::Description, C::Hits, C::Bytes, C::MonthlyAvHits, C::MonthlyAvKBytes, C::DailyAvHits,
           C::DailyAvKBytes}},
