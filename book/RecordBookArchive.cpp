@@ -508,9 +508,28 @@ std::size_t recordBytesEstimate(const std::vector<RecordPtr>& records, double ve
 
 // Records and id lists hold only ids their tables gave out (or the missing
 // id), so the tables alone decide whether 16-bit ids suffice.
+namespace {
+
+// A view naming a column that 1.04 and 2.00 do not number is written as 2.10
+// too, so that no program that reads those versions meets it.
+bool namesLayoutColumns(const std::array<std::vector<ViewPtr>, ViewTypeCount>& views) {
+    const auto newer = [](ColumnId c) { return static_cast<uint32_t>(c) >= static_cast<uint32_t>(ColumnId::VirtualHost); };
+    for (const auto& list : views) {
+        for (const auto& view : list) {
+            if (std::any_of(view->columns.begin(), view->columns.end(), newer) ||
+                std::any_of(view->sortOrder.begin(), view->sortOrder.end(), newer)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 double RecordBook::writtenVersion() const {
     const bool extras = std::any_of(records.begin(), records.end(), [](const RecordPtr& r) { return r->holdsExtras(); });
-    if (extras) return ExtrasVersion;
+    if (extras || namesLayoutColumns(viewsByType)) return ExtrasVersion;
     return stringTablesFitNarrowIds() ? WrittenVersion : WideVersion;
 }
 

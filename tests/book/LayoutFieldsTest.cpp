@@ -93,10 +93,17 @@ TEST_F(LayoutFieldsTest, RecordsKeepTheVirtualHostAndTimeServedAcrossSaveAndLoad
     EXPECT_EQ(storedBytes(reopened), firstSave);
 }
 
+// Without them a book is 1.04, read with whichever layout; a view that
+// names one of the new columns makes it 2.10, so that no 1.04 reader meets
+// a column it does not know.
 TEST_F(LayoutFieldsTest, ABookWithoutThemIsStill104) {
     RecordBook book;
-    read(book, "plain.log", PlainLog);
+    options().logLayout = "combined+trailing";
+    read(book, "plain.log", PlainLog + R"(10.0.0.6 - - [05/Jan/2024:10:05:00 +0000] "GET / HTTP/1.1" 200 1 "-" "F" -)" "\n");
     EXPECT_DOUBLE_EQ(leadingVersion(storedBytes(book)), 1.04);
+    book.selectView(ViewType::Summary, "File Summary");
+    book.currentView->columns.push_back(C::VirtualHost);
+    EXPECT_DOUBLE_EQ(leadingVersion(storedBytes(book)), 2.1);
 }
 
 // A cut 2.10 file is refused with the book as it was.
