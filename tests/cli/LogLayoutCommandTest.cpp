@@ -84,5 +84,25 @@ TEST_F(LogLayoutCommand, ANamedLayoutIsNotGuessed) {
     EXPECT_EQ(run.err, "trawlex-cli: " + sandbox.path("caddy.log") + ": no access-log lines\n");
 }
 
+// Virtual hosts of a vhost_combined log: the hits of one host, or of all
+// but one; a host-less hit is matched by an empty name.
+TEST_F(LogLayoutCommand, HitsAreFilteredByVirtualHost) {
+    sandbox.write("vhost.log",
+                  R"(shop.example:443 10.0.0.1 - - [05/Jan/2024:10:00:00 +0000] "GET /a.html HTTP/1.1" 200 10 "-" "A")"
+                  "\n"
+                  R"(blog.example:80 10.0.0.2 - - [05/Jan/2024:10:00:05 +0000] "GET /b.html HTTP/1.1" 200 20 "-" "B")"
+                  "\n");
+    const auto files = [&](const std::vector<std::string>& criteria) {
+        std::vector<std::string> args = {"show", sandbox.path("vhost.log"), "--view", "File Summary", "--format", "csv"};
+        args.insert(args.end(), criteria.begin(), criteria.end());
+        const CliRun run = sandbox.run(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return run.out;
+    };
+    EXPECT_EQ(files({"--include-hosts", "shop.example"}), "File,Hits,Order,Bytes\n/a.html,1,1,10\n");
+    EXPECT_EQ(files({"--exclude-hosts", "shop.example"}), "File,Hits,Order,Bytes\n/b.html,1,1,20\n");
+    EXPECT_EQ(files({"--include-hosts", "elsewhere.example"}), "File,Hits,Order,Bytes\n");
+}
+
 }  // namespace
 }  // namespace trawlex::testing
