@@ -41,6 +41,7 @@ std::string loadLayoutOptions() {
         problem += std::string("Time zone: ") + e.what();
     }
     setClientFromForwardedFor(o.clientFromForwardedFor);
+    setVirtualHostPatterns(o.virtualHostPatterns);
     return problem;
 }
 

@@ -19,6 +19,7 @@ LineKind scanKind(std::string_view text, const LineLayout& layout, LineFields& f
     if (text.empty()) return LineKind::Empty;
     const LineResult result =
         layout.isAccessLog() ? scanLine(text, fields, readStart, readEnd) : layout.scan(text, fields, readStart, readEnd);
+    if (result == LineResult::Accepted && fields.virtualHost.empty()) fields.virtualHost = layout.fileHost;
     switch (result) {
     case LineResult::Accepted:
         return LineKind::Accepted;

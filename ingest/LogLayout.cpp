@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "ingest/FieldPlan.h"
 #include "ingest/JsonLine.h"
@@ -14,6 +15,34 @@ namespace {
 
 LayoutSetting currentLayout;
 bool forwardedClients = false;
+std::vector<std::pair<std::string, std::string>> hostPatterns;  // pattern, host
+
+// A glob with * (any run) and ? (any one character), over the whole name.
+bool globMatches(std::string_view pattern, std::string_view name) {
+    std::size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            resume = n;
+        } else if (star != std::string_view::npos) {
+            p = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+    return text;
+}
 
 constexpr std::array<std::pair<LayoutPreset, std::string_view>, 7> PresetNames = {{
     {LayoutPreset::Automatic, "automatic"},
@@ -177,6 +206,29 @@ bool clientFromForwardedFor() { return forwardedClients; }
 void resetLogLayout() {
     currentLayout = {};
     forwardedClients = false;
+    hostPatterns.clear();
+}
+
+void setVirtualHostPatterns(std::string_view text) {
+    hostPatterns.clear();
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find_first_of(";\n"), text.size());
+        const std::string_view entry = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        const std::size_t equals = entry.find('=');
+        if (equals == std::string_view::npos) continue;
+        const std::string_view pattern = trimmed(entry.substr(0, equals));
+        const std::string_view host = trimmed(entry.substr(equals + 1));
+        if (!pattern.empty() && !host.empty()) hostPatterns.emplace_back(pattern, host);
+    }
+}
+
+std::string virtualHostOfFile(const std::string& path) {
+    const std::string_view name = std::string_view(path).substr(path.find_last_of('/') + 1);
+    for (const auto& [pattern, host] : hostPatterns) {
+        if (!name.empty() && globMatches(pattern, name)) return host;
+    }
+    return {};
 }
 
 std::unique_ptr<LineLayout> makeLayout(LayoutPreset preset, const std::string& own) {

@@ -51,6 +51,13 @@ void setClientFromForwardedFor(bool on);
 bool clientFromForwardedFor();
 void resetLogLayout();
 
+// Sites that log each host to a file of its own: "PATTERN=HOST" entries
+// separated by ";" or line ends, a pattern matching the file's name (not its
+// folder) with * and ?. Entries without "=" are passed over.
+void setVirtualHostPatterns(std::string_view text);
+// The host of the first pattern the file's name matches; empty when none.
+std::string virtualHostOfFile(const std::string& path);
+
 // A layout made ready for one file.
 class LineLayout {
 public:
@@ -65,6 +72,9 @@ public:
     // True for the common and combined reading of scanLine itself.
     virtual bool isAccessLog() const { return false; }
     std::string name;
+    // The virtual host of every hit of the file that names none (from the
+    // file-name patterns), empty when none applies.
+    std::string fileHost;
 };
 
 // Throws LayoutError for a layout string that cannot be read.

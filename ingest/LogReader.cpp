@@ -84,6 +84,7 @@ public:
         return source.read(buf, n);
     }
     uint64_t size() const override { return source.size(); }
+    std::string path() const override { return source.path(); }
 
 private:
     LogSource& source;
@@ -174,6 +175,7 @@ void readLogLines(LogSource& source, const DateTime& readStart, const DateTime& 
     PeekedSource peeked(source);
     const LayoutChoice choice = chooseLayout(peeked.firstBytes(), logLayout());
     counts.layout = choice.layout->name;
+    choice.layout->fileHost = virtualHostOfFile(source.path());
     if (!choice.fitted) counts.layoutsTried = choice.tried;
     LineKeeper keeper(peeked, sink, progress, stop, counts);
     const unsigned threads = choice.layout->keepsState() ? 1 : readThreads();

@@ -21,6 +21,8 @@ public:
     virtual std::size_t read(char* buf, std::size_t n) = 0;
     // Size of the file on disk in bytes, 0 when unknown (standard input).
     virtual uint64_t size() const = 0;
+    // The path the bytes come from, empty when they have none.
+    virtual std::string path() const { return {}; }
 };
 
 // Opens a plain or gzip-compressed file (by its ".gz" ending), or standard

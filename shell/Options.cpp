@@ -43,6 +43,7 @@ std::unique_ptr<Options> loadOptions() {
     o->timeZone = readTextOr("TimeZone", o->timeZone);
     uint32_t forwarded = 0;
     o->clientFromForwardedFor = readNumber("ClientFromForwardedFor", forwarded) && forwarded != 0;
+    o->virtualHostPatterns = readTextOr("VirtualHostPatterns", "");
     return o;
 }
 
@@ -65,6 +66,7 @@ void saveOptions() {
     writeText("OwnLogLayout", o.ownLogLayout);
     writeText("TimeZone", o.timeZone);
     writeNumber("ClientFromForwardedFor", o.clientFromForwardedFor ? 1 : 0);
+    writeText("VirtualHostPatterns", o.virtualHostPatterns);
 }
 
 void resetOptions() { loaded.reset(); }

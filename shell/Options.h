@@ -17,6 +17,7 @@ struct Options {
     std::string ownLogLayout;       // "OwnLogLayout": an Apache LogFormat or nginx log_format string
     std::string timeZone = "as written";  // "TimeZone": "as written", "UTC" or a tz zone name
     bool clientFromForwardedFor = false;  // "ClientFromForwardedFor"
+    std::string virtualHostPatterns;  // "VirtualHostPatterns": "access-shop*.log=shop.example; ..."
 };
 
 extern const char* const DefaultPageExtensions;   // "htm,php,cgi,php,php3,phtml,pl"

@@ -118,6 +118,20 @@ TEST_F(LayoutFieldsTest, ATruncatedFileOfTheNewVersionIsRefused) {
     EXPECT_EQ(describe(other), (std::vector<std::string>{"/a.html 10.0.0.5 [] -1"}));
 }
 
+// Sites that log each host to its own file name the host by the file's name;
+// a host the line names itself wins.
+TEST_F(LayoutFieldsTest, TheFileNameCanNameTheHost) {
+    options().virtualHostPatterns = "shop-*.log = shop.example;nothing here; blog-??.log=blog.example";
+    RecordBook book;
+    read(book, "shop-2024.log", PlainLog);
+    read(book, "blog-01.log", VhostLog);
+    read(book, "blog-001.log", TimedLog.substr(0, TimedLog.find('\n') + 1));
+    EXPECT_EQ(describe(book), (std::vector<std::string>{"/a.html 10.0.0.1 [shop.example] -1",
+                                                        "/b.html 10.0.0.2 [blog.example] -1",
+                                                        "/a.html 10.0.0.3 [] 250000",
+                                                        "/a.html 10.0.0.5 [shop.example] -1"}));
+}
+
 TEST_F(LayoutFieldsTest, SummariesGroupByHostAndShowAverageAndLargestTimeServed) {
     RecordBook book;
     read(book, "vhost.log", VhostLog);

@@ -69,6 +69,7 @@ TEST_F(OptionsTest, SavingWritesAllInOrderWhateverChanged) {
                                 "text OwnLogLayout=",
                                 "text TimeZone=as written",
                                 "number ClientFromForwardedFor=0",
+                                "text VirtualHostPatterns=",
                             }));
 }
 
