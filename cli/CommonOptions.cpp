@@ -60,6 +60,7 @@ void applyLayoutOverrides(const SettingsOverrides& o, Options& current) {
         current.timeZone = shownZoneSetting();
     }
     if (given(o.forwardedForOption)) current.clientFromForwardedFor = o.forwardedFor;
+    if (given(o.hostPatternsOption)) current.virtualHostPatterns = o.hostPatterns;
 }
 
 }  // namespace
@@ -107,6 +108,12 @@ void addSettingsOptions(CLI::App& command, SettingsOverrides& o) {
                            ->group(group);
     o.forwardedForOption =
         command.add_flag("--x-forwarded-for", o.forwardedFor, "Take the client from X-Forwarded-For where logged")
+            ->group(group);
+    o.hostPatternsOption =
+        command
+            .add_option("--host-patterns", o.hostPatterns,
+                        "Virtual host of logs by file name, e.g. 'shop-*.log=shop.example; blog-*.log=blog.example'")
+            ->type_name("PATTERNS")
             ->group(group);
 }
 

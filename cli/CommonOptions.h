@@ -22,6 +22,7 @@ struct SettingsOverrides {
     std::string ownLayout;
     std::string timeZone;
     bool forwardedFor = false;
+    std::string hostPatterns;
 
     CLI::Option* dateFormatOption = nullptr;
     CLI::Option* pageExtensionsOption = nullptr;
@@ -32,6 +33,7 @@ struct SettingsOverrides {
     CLI::Option* ownLayoutOption = nullptr;
     CLI::Option* timeZoneOption = nullptr;
     CLI::Option* forwardedForOption = nullptr;
+    CLI::Option* hostPatternsOption = nullptr;
 };
 
 void addSettingsOptions(CLI::App& command, SettingsOverrides& overrides);
