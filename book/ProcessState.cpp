@@ -2,8 +2,10 @@
 
 #include "core/IdStringMap.h"
 #include "ingest/ExtensionLists.h"
+#include "ingest/LogLayout.h"
 #include "ingest/Referrer.h"
 #include "ingest/SearchEngines.h"
+#include "ingest/TimeZones.h"
 #include "settings/Options.h"
 #include "views/ColumnTable.h"
 #include "views/ViewRecord.h"
@@ -19,6 +21,8 @@ void resetProcessState() {
     resetColumnTable();
     showTextCodes = false;
     resetOptions();
+    resetLogLayout();
+    resetShownZone();
 }
 
 }  // namespace trawlex

@@ -8,16 +8,18 @@
 #include "core/IdStringMap.h"
 #include "core/TextPool.h"
 #include "ingest/ExtensionLists.h"
+#include "ingest/LayoutOptions.h"
 
 namespace trawlex {
 
 namespace {
 
 // Before the file is opened: the rows refer to the book as it was, and the
-// extension lists must follow the options as they are now.
+// extension lists, layout and zone must follow the options as they are now.
 void prepareRead(RecordBook& book) {
     book.rows.clear();
     loadExtensionLists();
+    loadLayoutOptions();
 }
 
 // The progress, with room made for every record the log will give, as its

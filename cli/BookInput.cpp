@@ -1,5 +1,6 @@
 #include "cli/BookInput.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -104,8 +105,11 @@ void readOneLog(RecordBook& book, const std::string& path, const ReadRange& rang
     // A wrong file named by mistake: nothing of it is a hit, and the database
     // must not be saved as though a log had been read.
     if (result.noLineUnderstood()) {
-        throw fileError(displayName(path), "no access-log lines");
+        const std::string& tried = result.counts.layoutsTried;
+        throw fileError(displayName(path),
+                        tried.empty() ? "no access-log lines" : "no access-log lines (no layout fits; tried " + tried + ")");
     }
+    totals.layouts.emplace_back(displayName(path), result.counts.layout);
     ++totals.logs;
     totals.added += result.counts.processed;
     totals.outsideRange += result.counts.outOfRange;
@@ -130,6 +134,16 @@ bool beginsWithVersion(const std::string& path) {
 }
 
 }  // namespace
+
+std::string layoutsRead(const LogReadTotals& totals) {
+    if (totals.layouts.empty()) return {};
+    const bool one = std::all_of(totals.layouts.begin(), totals.layouts.end(),
+                                 [&](const auto& log) { return log.second == totals.layouts.front().second; });
+    if (one) return "(" + totals.layouts.front().second + ")";
+    std::string text;
+    for (const auto& [log, layout] : totals.layouts) text += (text.empty() ? "(" : "; ") + log + ": " + layout;
+    return text + ")";
+}
 
 bool looksLikeDatabase(const std::string& path) {
     if (endsWithNoCase(path, ".twx")) {

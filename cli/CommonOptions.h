@@ -18,12 +18,22 @@ struct SettingsOverrides {
     std::string imageExtensions;
     std::string searchEngineFile;
     int domainResolution = 0;
+    std::string logLayout;
+    std::string ownLayout;
+    std::string timeZone;
+    bool forwardedFor = false;
+    std::string hostPatterns;
 
     CLI::Option* dateFormatOption = nullptr;
     CLI::Option* pageExtensionsOption = nullptr;
     CLI::Option* imageExtensionsOption = nullptr;
     CLI::Option* searchEngineOption = nullptr;
     CLI::Option* domainResolutionOption = nullptr;
+    CLI::Option* logLayoutOption = nullptr;
+    CLI::Option* ownLayoutOption = nullptr;
+    CLI::Option* timeZoneOption = nullptr;
+    CLI::Option* forwardedForOption = nullptr;
+    CLI::Option* hostPatternsOption = nullptr;
 };
 
 void addSettingsOptions(CLI::App& command, SettingsOverrides& overrides);

@@ -104,6 +104,8 @@ void addFilterCriteriaOptions(CLI::App& command, FilterCriteriaArgs& a) {
     addList(command, a, "--entry-search-string", a.entrySearchStrings,
             "Only hits of visits entered with these search strings");
     addList(command, a, "--exit-page", a.exitPages, "Only hits of visits left from these pages");
+    addList(command, a, "--include-hosts", a.includeHosts, "Only hits of these virtual hosts");
+    addList(command, a, "--exclude-hosts", a.excludeHosts, "No hits of these virtual hosts");
     a.drillDownOptions.assign(a.options.begin() + static_cast<std::ptrdiff_t>(firstDrillDown), a.options.end());
 }
 
@@ -135,6 +137,7 @@ void applyCriteria(const FilterCriteriaArgs& a, Filter& f, int dateOrder) {
     const int files = givenSide({"--include-files", "--exclude-files", &a.includeFiles, &a.excludeFiles});
     const int domains = givenSide({"--include-domains", "--exclude-domains", &a.includeDomains, &a.excludeDomains});
     const int codes = givenSide({"--include-codes", "--exclude-codes", &a.includeCodes, &a.excludeCodes});
+    const int hosts = givenSide({"--include-hosts", "--exclude-hosts", &a.includeHosts, &a.excludeHosts});
 
     const auto from = givenValue(a.fromOption, a.from);
     const auto to = givenValue(a.toOption, a.to);
@@ -156,6 +159,8 @@ void applyCriteria(const FilterCriteriaArgs& a, Filter& f, int dateOrder) {
         }
         setSharedList(codes, f.includeCodes, f.excludeCodes, f.codes, std::move(numbers));
     }
+    setSharedList(hosts, f.includeHosts, f.excludeHosts, f.virtualHosts,
+                  splitValueList(hosts > 0 ? a.includeHosts : a.excludeHosts));
     f.excludeImages = f.excludeImages || a.excludeImages;
     f.filesOnly = f.filesOnly || a.filesOnly;
     f.pagesOnly = f.pagesOnly || a.pagesOnly;

@@ -32,7 +32,8 @@ std::string counted(unsigned long long n, const char* one, const char* many) {
 // Lines that were no access-log lines, and values a full table refused, are
 // named only when there were any.
 std::string summaryLine(const LogReadTotals& totals, const std::string& database) {
-    return "Read " + counted(totals.logs, "log", "logs") + ": " +
+    const std::string layouts = layoutsRead(totals);
+    return "Read " + counted(totals.logs, "log", "logs") + (layouts.empty() ? "" : " " + layouts) + ": " +
            counted(static_cast<unsigned long long>(totals.added), "record", "records") + " added, " +
            counted(totals.outsideRange, "line", "lines") + " outside the date range" +
            (totals.notUnderstood > 0 ? ", " + counted(totals.notUnderstood, "line", "lines") + " not understood"

@@ -55,6 +55,11 @@ public:
     std::vector<std::string> entryRequestTypes;
     std::vector<std::string> entrySearchStrings;
     std::vector<std::string> exitPages;
+    // Virtual hosts of the layouts that log one, a host-less hit as "". Not
+    // kept in the database file: no version of its filter block has them.
+    bool includeHosts = false;
+    bool excludeHosts = false;
+    std::vector<std::string> virtualHosts;
 
     // Sorts every list (codes numerically, texts byte-wise); run before passes.
     void prepare();

@@ -21,6 +21,8 @@ public:
     virtual std::size_t read(char* buf, std::size_t n) = 0;
     // Size of the file on disk in bytes, 0 when unknown (standard input).
     virtual uint64_t size() const = 0;
+    // The path the bytes come from, empty when they have none.
+    virtual std::string path() const { return {}; }
 };
 
 // Opens a plain or gzip-compressed file (by its ".gz" ending), or standard
@@ -41,6 +43,10 @@ struct ReadCounts {
     uint64_t bytesRead = 0;
     bool stopped = false;
     DateTime firstRecord;     // of the first accepted record; null date when none
+    std::string layout;       // the layout the log was read with ("combined", "json", ...)
+    // Empty when a layout fitted the first lines; else the layouts tried, and
+    // the log was read as combined (any hits it holds are still kept).
+    std::string layoutsTried;
 };
 
 using RecordSink = std::function<void(RecordPtr)>;

@@ -48,6 +48,9 @@ constexpr std::array<DefaultColumn, ColumnCount> defaultColumns{{
     {"Visitors", 80, true},
     {"% Hits", 70, true},
     {"% Bytes", 70, true},
+    {"Virtual Host", 200, false},
+    {"Time Served", 100, true},
+    {"Most Time Served", 120, true},
 }};
 
 std::array<ColumnInfo, ColumnCount> makeTable() {
@@ -76,14 +79,16 @@ using C = ColumnId;
 constexpr ColumnId recordColumns[] = {
     C::Date, C::IpAddress, C::File, C::Referrer, C::ReferrerDomain, C::RequestType, C::SearchString, C::Code,
     C::UserAgent, C::Bytes, C::EntryPage, C::EntryReferrer, C::EntryReferrerDomain, C::EntryRequestType,
-    C::EntrySearchString, C::ExitPage, TRAWLEX_TIME_COLUMNS};
+    C::EntrySearchString, C::ExitPage, TRAWLEX_TIME_COLUMNS, C::VirtualHost, C::TimeServed};
 constexpr ColumnId summaryColumns[] = {
     C::Hits, C::Order, C::IpAddress, C::File, C::Referrer, C::ReferrerDomain, C::RequestType, C::SearchString,
     C::Code, C::UserAgent, C::Bytes, C::EntryPage, C::EntryReferrer, C::EntryReferrerDomain, C::EntryRequestType,
-    C::EntrySearchString, C::ExitPage, TRAWLEX_TIME_COLUMNS, TRAWLEX_MEASURE_COLUMNS};
+    C::EntrySearchString, C::ExitPage, TRAWLEX_TIME_COLUMNS, C::VirtualHost, C::TimeServed, C::MostTimeServed,
+    TRAWLEX_MEASURE_COLUMNS};
 constexpr ColumnId visitColumns[] = {
     C::IpAddress, C::Code, C::UserAgent, C::Bytes, C::EntryPage, C::EntryReferrer, C::EntryReferrerDomain,
-    C::EntryRequestType, C::EntrySearchString, C::ExitPage, TRAWLEX_TIME_COLUMNS, TRAWLEX_MEASURE_COLUMNS};
+    C::EntryRequestType, C::EntrySearchString, C::ExitPage, TRAWLEX_TIME_COLUMNS, C::VirtualHost, C::TimeServed,
+    C::MostTimeServed, TRAWLEX_MEASURE_COLUMNS};
 #undef TRAWLEX_TIME_COLUMNS
 #undef TRAWLEX_MEASURE_COLUMNS
 // Total KBytes is one of the Total Summary's own columns: a user who removed

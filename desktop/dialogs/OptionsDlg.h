@@ -1,5 +1,6 @@
 // "Trawlex Options": the date format, the page and image extension lists, the
-// search-engine file and the domain-resolution level. Its rules are in
+// search-engine file, the domain-resolution level, and how logs are read
+// (layout, time zone, client behind a proxy). Its rules are in
 // OptionsForm; this is the window around them.
 #pragma once
 
@@ -8,6 +9,8 @@
 #include "commands/OptionsForm.h"
 
 class wxCheckBox;
+class wxChoice;
+class wxComboBox;
 class wxRadioButton;
 class wxTextCtrl;
 
@@ -28,6 +31,10 @@ public:
         IdPartialResolution = 1061,
         IdFullResolution = 1046,
         IdCheckViewQuestion = 1053,
+        IdLogLayout = 1070,
+        IdOwnLogLayout = 1071,
+        IdTimeZone = 1072,
+        IdForwardedFor = 1073,
     };
 
     explicit OptionsDlg(wxWindow* parent);
@@ -41,6 +48,10 @@ public:
     wxTextCtrl* imageField() const { return imageText; }
     wxTextCtrl* searchEngineField() const { return searchEngineText; }
     wxCheckBox* checkViewQuestionBox() const { return checkViewBox; }
+    wxChoice* logLayoutChoice() const { return layoutChoice; }
+    wxTextCtrl* ownLayoutField() const { return ownLayoutText; }
+    wxComboBox* timeZoneField() const { return zoneBox; }
+    wxCheckBox* forwardedForBox() const { return forwardedBox; }
 
 private:
     void layOut();
@@ -48,6 +59,7 @@ private:
     wxSizer* extensionsGroup();
     wxSizer* searchEngineGroup();
     wxSizer* resolutionGroup();
+    wxSizer* layoutGroup();
     void showForm();
     void takeFields();
     void onDefaults(wxCommandEvent& event);
@@ -62,6 +74,10 @@ private:
     wxTextCtrl* imageText = nullptr;
     wxTextCtrl* searchEngineText = nullptr;
     wxCheckBox* checkViewBox = nullptr;
+    wxChoice* layoutChoice = nullptr;
+    wxTextCtrl* ownLayoutText = nullptr;
+    wxComboBox* zoneBox = nullptr;
+    wxCheckBox* forwardedBox = nullptr;
 };
 
 }  // namespace trawlex

@@ -153,7 +153,8 @@ TEST_F(SiteQuestions, WrongViewsAndCriteriaAreUsageErrors) {
         {{"--type", "visits", "--columns", "File"},
          "--columns: a visits view cannot show 'File' (visits views offer: IP Address, Code, User Agent, Bytes, "
          "Entry Page, Entry Referrer, Entry Referrer Domain, Entry Request Type, Entry Search String, Exit Page, "
-         "Day, Month, Hour, Weekday, Week, Visits, Visitors, % Hits, % Bytes)"},
+         "Day, Month, Hour, Weekday, Week, Virtual Host, Time Served, Most Time Served, Visits, Visitors, % Hits, "
+         "% Bytes)"},
         {{"--type", "record", "--columns", "Pages"}, "--columns: no column is called 'Pages' (record views offer: Date,"},
         {{"--columns", "File"}, "--columns needs --type"},
         {{"--type", "summary", "--view", "File Summary", "--columns", "File"}, "give --view or --columns, not both"},
