@@ -50,7 +50,7 @@ constexpr std::array<DefaultColumn, ColumnCount> defaultColumns{{
     {"% Bytes", 70, true},
     {"Virtual Host", 200, false},
     {"Time Served", 100, true},
-    {"Most Time Served", 120, true},
+    {"Most Time Served", 140, true},
 }};
 
 std::array<ColumnInfo, ColumnCount> makeTable() {

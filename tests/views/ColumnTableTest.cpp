@@ -66,7 +66,7 @@ const ColumnRow expectedTable[] = {
     {32, "% Bytes", 70, true},
     {33, "Virtual Host", 200, false},
     {34, "Time Served", 100, true},
-    {35, "Most Time Served", 120, true},
+    {35, "Most Time Served", 140, true},
 };
 
 TEST_F(ColumnTableTest, EveryColumnHasItsHeadingDefaultWidthAndAlignment) {
