@@ -37,6 +37,7 @@ bool groupsByColumn(ColumnId c) {
     case ColumnId::EntryRequestType:
     case ColumnId::EntrySearchString:
     case ColumnId::ExitPage:
+    case ColumnId::VirtualHost:
         return true;
     default:
         return false;  // counts, averages, Description: alike on every summary row
@@ -111,6 +112,8 @@ uint64_t GroupKeys::word(ColumnId column, const Record& r) {
         const Record* exit = exitOf(r);
         return exit ? files(exit->fileId) : TableKeys::EmptyText;
     }
+    case ColumnId::VirtualHost:
+        return pointerKey(r.virtualHost.key());
     default:
         return 0;
     }

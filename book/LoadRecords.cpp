@@ -289,6 +289,7 @@ private:
         ArchiveReader part(piece.batch->view().substr(piece.begin, piece.end - piece.begin));
         part.fileVersion = in.fileVersion;
         part.wideIds = in.wideIds;
+        part.recordExtras = in.recordExtras;
         RecordBlocks blocks(piece.count, texts);
         for (std::size_t i = piece.first; i < piece.first + piece.count; ++i) {
             RecordPtr record = blocks.next();

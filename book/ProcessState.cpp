@@ -2,8 +2,10 @@
 
 #include "core/IdStringMap.h"
 #include "ingest/ExtensionLists.h"
+#include "ingest/LogLayout.h"
 #include "ingest/Referrer.h"
 #include "ingest/SearchEngines.h"
+#include "ingest/TimeZones.h"
 #include "settings/Options.h"
 #include "views/ColumnTable.h"
 #include "views/ViewRecord.h"
@@ -23,6 +25,8 @@ void resetProcessState() {
     resetOptions();
     resetVisitorCache();
     setGeoDatabaseOverride("");
+    resetLogLayout();
+    resetShownZone();
 }
 
 }  // namespace trawlex

@@ -8,16 +8,18 @@
 #include "core/IdStringMap.h"
 #include "core/TextPool.h"
 #include "ingest/ExtensionLists.h"
+#include "ingest/LayoutOptions.h"
 
 namespace trawlex {
 
 namespace {
 
 // Before the file is opened: the rows refer to the book as it was, and the
-// extension lists must follow the options as they are now.
+// extension lists, layout and zone must follow the options as they are now.
 void prepareRead(RecordBook& book) {
     book.rows.clear();
     loadExtensionLists();
+    loadLayoutOptions();
 }
 
 // The progress, with room made for every record the log will give, as its
@@ -55,14 +57,6 @@ ReadLogResult recordsOnly(RecordBook& book, LogSource& source, const DateTime& r
     return result;
 }
 
-ReadLogResult readOpened(RecordBook& book, LogSource& source, const DateTime& readStart, const DateTime& readEnd,
-                         const ProgressFn& progress, const std::atomic<bool>* stop) {
-    ReadLogResult result = recordsOnly(book, source, readStart, readEnd, progress, stop);
-    // Whatever ended the read, the records read so far stay and get their visits.
-    book.processVisits(result.counts.firstRecord);
-    return result;
-}
-
 }  // namespace
 
 ReadLogResult readLog(RecordBook& book, const std::string& path, const DateTime& readStart, const DateTime& readEnd,
@@ -70,19 +64,13 @@ ReadLogResult readLog(RecordBook& book, const std::string& path, const DateTime&
     prepareRead(book);
     const std::unique_ptr<LogSource> source = openLogSource(path);
     if (!source) {
-        return {};  // nothing read, no visits worked out
+        return {};  // nothing read
     }
-    return readOpened(book, *source, readStart, readEnd, progress, stop);
+    return recordsOnly(book, *source, readStart, readEnd, progress, stop);
 }
 
 ReadLogResult readLog(RecordBook& book, LogSource& source, const DateTime& readStart, const DateTime& readEnd,
                       const ProgressFn& progress, const std::atomic<bool>* stop) {
-    prepareRead(book);
-    return readOpened(book, source, readStart, readEnd, progress, stop);
-}
-
-ReadLogResult readLogRecords(RecordBook& book, LogSource& source, const DateTime& readStart,
-                             const DateTime& readEnd, const ProgressFn& progress, const std::atomic<bool>* stop) {
     prepareRead(book);
     return recordsOnly(book, source, readStart, readEnd, progress, stop);
 }
@@ -92,8 +80,15 @@ void orderAfterRead(RecordBook& book, std::size_t heldInOrder) {
     book.sortRecords(heldInOrder);
 }
 
-void finishRead(RecordBook& book, std::size_t heldInOrder) {
+void settleRead(RecordBook& book, std::size_t heldInOrder) {
     orderAfterRead(book, heldInOrder);
+    // Over the records in the order they are kept and stored, so that the
+    // visits are the ones a load of the saved file works out.
+    book.processPendingVisits();
+}
+
+void finishRead(RecordBook& book, std::size_t heldInOrder) {
+    settleRead(book, heldInOrder);
     book.applyFilter();
 }
 

@@ -25,23 +25,22 @@ struct ReadLogResult {
     bool noLineUnderstood() const { return counts.lines > 0 && counts.notUnderstood == counts.lines; }
 };
 
-// Reads into the book, then processVisits. The caller then runs
-// sortValueLists, sortRecords and applyFilter (finishRead does all three;
-// orderAfterRead the first two, for a book that is saved and not shown).
+// Reads the log's hits into the book. Whatever ended the read, the records
+// read so far stay. The visits and the order come after: finishRead (value
+// lists and records in order, then visits and the filter), settleRead (the
+// same without the filter), or orderAfterRead (the order alone, for a book
+// that is saved and not shown: the file holds no visits).
 ReadLogResult readLog(RecordBook& book, const std::string& path, const DateTime& readStart,
                       const DateTime& readEnd, const ProgressFn& progress = {},
                       const std::atomic<bool>* stop = nullptr);
 ReadLogResult readLog(RecordBook& book, LogSource& source, const DateTime& readStart,
                       const DateTime& readEnd, const ProgressFn& progress = {},
                       const std::atomic<bool>* stop = nullptr);
-// The same read of an opened log without the visits, for a caller that shows
-// "Processing visits..." first; it then calls processVisits with
-// counts.firstRecord, whatever ended the read.
-ReadLogResult readLogRecords(RecordBook& book, LogSource& source, const DateTime& readStart,
-                             const DateTime& readEnd, const ProgressFn& progress = {},
-                             const std::atomic<bool>* stop = nullptr);
 // heldInOrder: records before the read that were sorted (see sortRecords).
+// The visits are worked out over the records in date order, the order a
+// load of the saved file walks, so both give the same visits.
 void finishRead(RecordBook& book, std::size_t heldInOrder = 0);
+void settleRead(RecordBook& book, std::size_t heldInOrder = 0);
 void orderAfterRead(RecordBook& book, std::size_t heldInOrder = 0);
 
 }  // namespace trawlex

@@ -87,6 +87,7 @@ void RecordBook::addRecord(RecordPtr record) {
     idPresence[2].addTo(partialDomainIds, record->partialDomainId);
     idPresence[3].addTo(fullDomainIds, record->fullDomainId);
     records.push_back(std::move(record));
+    visitsPending = true;
 }
 
 namespace {
@@ -109,7 +110,7 @@ void RecordBook::clearContents() {
     release(partialDomainIds);
     release(fullDomainIds);
     for (IdPresence& presence : idPresence) presence.clear();
-    recordsWithoutVisits = 0;
+    visitsPending = false;
     numberedVisitors.current = false;
     // The old records' texts go with the last of those records.
     texts = std::make_shared<TextPool>();

@@ -67,15 +67,20 @@ public:
 
     // Visits (page hits of one address no more than 1800 s apart), from the
     // given start; a null date means from the first record. Records held
-    // before it keep the visits worked out for them, except the first
-    // recordsWithoutVisits, which a load left to this pass.
+    // before it keep the visits worked out for them.
     void processVisits(const DateTime& start);
-    std::size_t recordsWithoutVisits = 0;
     // Numbers each record's visitor among those of its day (Record::dayVisitor)
     // unless the numbers are current; false, numbering nothing, when the
     // records are not in date order. Whatever changes the records works the
     // visits out again, which makes the numbers stale.
     bool numberDayVisitors();
+    // The pass over every record, in the order they stand, when records were
+    // added since the last pass or a load left the visits to the read that
+    // follows it. Run once the records are in date order (sortRecords): the
+    // visits then come out the same however the records arrived, read, loaded
+    // or appended, as the pass after a load, a delete or a refresh finds them.
+    void processPendingVisits();
+    bool visitsPending = false;
 
     // filterRecords, then buildRows.
     void applyFilter();
@@ -113,8 +118,10 @@ public:
     void addEntryPagesView();
     void addTotalSummaryView();
 
-    // The first knownInOrder records may be said to be in order already (the
-    // ones held before a read, which were sorted): the check starts there.
+    // By recordLess, stable: hits equal in date, time and file keep the order
+    // they were read in. The first knownInOrder records may be said to be in
+    // order already (the ones held before a read, which were sorted): the
+    // check starts there.
     void sortRecords(std::size_t knownInOrder = 0);
     void sortRows();
     void columnClicked(ColumnId column);
@@ -161,8 +168,8 @@ extern RecordBook* currentBook;
 
 bool recordLess(const Record& a, const Record& b);
 // The records from `from` on sorted by date as sortRecords sorts a whole book
-// out of order (by recordLess; records it holds equal end up in the order the
-// sort gives them, which depends on where they stood).
+// out of order: by recordLess, records it holds equal (the same date, time
+// and file) keeping the order they stood in.
 void sortRecordsFrom(std::vector<RecordPtr>& records, std::size_t from);
 // By the current view's sort order and reverse flag.
 bool rowLess(const ViewRecord& a, const ViewRecord& b);

@@ -33,10 +33,13 @@ namespace {
 // Every database whose ids fit in 16 bits is written as 1.04; one whose
 // tables outgrew them as 2.00, the same layout with each id as a u32; one
 // whose views name a column of this program's own (a time column, Visits,
-// Visitors, a share) as 2.01, the 2.00 layout with those columns allowed.
+// Visitors, a share, a layout field) as 2.01, the 2.00 layout with those
+// columns allowed; one whose records hold a virtual host or a time served as
+// 2.10, the 2.01 layout with both at the end of each record.
 constexpr double WrittenVersion = 1.04;
 constexpr double WideVersion = 2.0;
 constexpr double OwnColumnsVersion = 2.01;
+constexpr double ExtrasVersion = 2.1;
 constexpr double OldestVersion = 0.5;
 
 // Layout changes, by the first version that has them (or the last that has not).
@@ -47,6 +50,7 @@ constexpr double SearchStringsAfter = 1.02;    // search strings and stored part
 constexpr double StoredDomainListsSince = 1.021;  // partial and full lists trusted, not rebuilt
 constexpr double WideIdsSince = WideVersion;   // ids as u32 instead of u16
 constexpr double OwnColumnsSince = OwnColumnsVersion;  // columns beyond the classic 24
+constexpr double RecordExtrasSince = ExtrasVersion;  // virtual host and time served per record
 
 // The fewest bytes each element of a counted list can take, so that a count
 // larger than the rest of the file is refused before anything is reserved.
@@ -64,6 +68,7 @@ std::size_t recordBlockMinimum(double version) {
     std::size_t size = id + 6 + 1 + 4 + 4 + id + 4 + 1 + 1 + id;
     if (version > 1.01 && version < 1.022) size += 4;  // the unused value of those versions
     if (version > SearchStringsAfter) size += 3 * id;
+    if (version >= RecordExtrasSince) size += 1 + 4;
     return size;
 }
 
@@ -353,6 +358,7 @@ void readBook(ArchiveReader& in, const RecordBook& book, StagedBook& s) {
     s.version = readVersion(in);
     in.fileVersion = s.version;
     in.wideIds = s.version >= WideIdsSince;
+    in.recordExtras = s.version >= RecordExtrasSince;
     s.hasViewLists = s.version >= ViewListsSince;
     s.hasFilterList = s.version > FilterListAfter;
     if (s.hasViewLists) {
@@ -482,7 +488,7 @@ void commitBook(RecordBook& book, StagedBook& s, AfterLoad after) {
     }
     keepCurrentViewValid(book);
     if (after == AfterLoad::ReadFollows) {
-        book.recordsWithoutVisits = book.records.size();
+        book.visitsPending = true;
         return;
     }
     book.processVisits(DateTime{});
@@ -534,6 +540,8 @@ bool usesOwnColumns(const std::array<std::vector<ViewPtr>, ViewTypeCount>& lists
 }  // namespace
 
 double RecordBook::writtenVersion() const {
+    const bool extras = std::any_of(records.begin(), records.end(), [](const RecordPtr& r) { return r->holdsExtras(); });
+    if (extras) return ExtrasVersion;
     if (usesOwnColumns(viewsByType)) return OwnColumnsVersion;
     return stringTablesFitNarrowIds() ? WrittenVersion : WideVersion;
 }
@@ -548,6 +556,7 @@ void RecordBook::storeWith(ArchiveWriter& out, const KeptRecords* kept) const {
         throw std::logic_error("kept records are stored in another layout than the one written");
     }
     out.wideIds = version >= WideIdsSince;
+    out.recordExtras = version >= RecordExtrasSince;
     if (!out.writesToFile()) {
         std::string& buffer = out.bytes();
         const std::size_t keptBytes = kept ? static_cast<std::size_t>(kept->length()) : 0;

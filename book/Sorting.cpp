@@ -19,7 +19,13 @@ namespace {
 // damaged line whose time belongs far away. An element that belongs among the
 // last few kept ones is inserted there; one that belongs further back is set
 // aside. The few set aside are sorted on their own and merged back, so the
-// whole costs about one pass. A range in no order at all goes to std::sort.
+// whole costs about one pass. A range in no order at all sets aside all the
+// rest once too many have been, which makes it a merge sort.
+//
+// The sort is stable: elements the order holds equal keep the order they came
+// in. An element is set aside only when it goes before one that is kept more
+// than a window back, so every kept element equal to it came before it; the
+// merge therefore puts kept elements first among equals.
 template <class Iter, class Less>
 void sortMostlyOrdered(Iter first, Iter last, Less less) {
     using T = typename std::iterator_traits<Iter>::value_type;
@@ -28,30 +34,27 @@ void sortMostlyOrdered(Iter first, Iter last, Less less) {
     std::vector<T> strays;
     Iter kept = first;  // [first, kept) is sorted
     for (Iter in = first; in != last; ++in) {
+        if (static_cast<std::ptrdiff_t>(strays.size()) > n / 8 + Window) {
+            // Too much disorder: the rest, in the order it came, is sorted
+            // with the strays.
+            for (; in != last; ++in) strays.push_back(std::move(*in));
+            break;
+        }
         T moving = std::move(*in);
         Iter at = kept;
         const Iter floor = kept - std::min(Window, kept - first);
         while (at != floor && less(moving, *(at - 1))) --at;
         if (at == floor && at != first && less(moving, *(at - 1))) {
             strays.push_back(std::move(moving));
-            if (static_cast<std::ptrdiff_t>(strays.size()) > n / 8 + Window) break;
             continue;
         }
         std::move_backward(at, kept, kept + 1);
         *at = std::move(moving);
         ++kept;
     }
-    if (static_cast<std::ptrdiff_t>(strays.size()) > n / 8 + Window) {
-        // Too much disorder: put every element back in the range and sort it.
-        for (Iter in = first + (kept - first) + static_cast<std::ptrdiff_t>(strays.size()); in != last; ++in) {
-            strays.push_back(std::move(*in));
-        }
-        std::move(strays.begin(), strays.end(), kept);
-        std::sort(first, last, less);
-        return;
-    }
-    std::sort(strays.begin(), strays.end(), less);
+    std::stable_sort(strays.begin(), strays.end(), less);
     // Merge from the back: the write position never overtakes the kept part.
+    // Of equal elements the stray, which came later, goes behind.
     Iter out = last;
     auto stray = strays.end();
     while (stray != strays.begin()) {

@@ -28,17 +28,18 @@ unsigned encoders(std::size_t records) {
 // The bytes Record::store writes for the record, so that a piece's buffer is
 // made once at its size.
 std::size_t textSize(std::size_t length) { return length + (length < 0xFF ? 1 : length < 0xFFFE ? 3 : 7); }
-std::size_t storedSize(const Record& r, bool wideIds) {
+std::size_t storedSize(const Record& r, bool wideIds, bool extras) {
     const std::size_t ids = 6 * (wideIds ? 4 : 2);
     return ids + 6 + 4 + 4 + 4 + textSize(r.referrer.size()) + textSize(r.ipAddress.size()) +
-           textSize(r.requestType.size());
+           textSize(r.requestType.size()) + (extras ? textSize(r.virtualHost.size()) + 4 : 0);
 }
 
-std::string encode(const RecordPtr* first, const RecordPtr* last, bool wideIds) {
+std::string encode(const RecordPtr* first, const RecordPtr* last, bool wideIds, bool extras) {
     ArchiveWriter piece;
     piece.wideIds = wideIds;
+    piece.recordExtras = extras;
     std::size_t size = 0;
-    for (const RecordPtr* r = first; r != last; ++r) size += storedSize(**r, wideIds);
+    for (const RecordPtr* r = first; r != last; ++r) size += storedSize(**r, wideIds, extras);
     piece.bytes().reserve(size);
     for (const RecordPtr* r = first; r != last; ++r) (*r)->store(piece);
     return std::move(piece.bytes());
@@ -58,7 +59,7 @@ void storeRecords(ArchiveWriter& out, const std::vector<RecordPtr>& records) {
     const RecordPtr* const end = records.data() + records.size();
     for (const RecordPtr* first = records.data(); first != end;) {
         const RecordPtr* last = first + std::min<std::size_t>(PieceRecords, static_cast<std::size_t>(end - first));
-        ahead.push_back(std::async(std::launch::async, encode, first, last, out.wideIds));
+        ahead.push_back(std::async(std::launch::async, encode, first, last, out.wideIds, out.recordExtras));
         first = last;
         if (ahead.size() >= threads) {
             out.writeBytes(ahead.front().get());

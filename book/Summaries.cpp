@@ -36,6 +36,16 @@ struct Group {
     uint64_t laterBytes = 0;  // bytes of every hit after the first
     uint32_t visits = 0;
     uint32_t visitors = 0;
+    uint64_t servedSum = 0;   // over the hits that logged a time served
+    uint32_t servedCount = 0;
+    int32_t servedMost = -1;
+
+    void served(int32_t micros) {
+        if (micros < 0) return;
+        servedSum += static_cast<uint64_t>(micros);
+        ++servedCount;
+        servedMost = std::max(servedMost, micros);
+    }
 };
 
 bool isVisitEntry(const Record& r) { return r.visitEntry == &r && r.isPage; }
@@ -149,6 +159,7 @@ void RecordBook::buildSummaryView(bool visitsOnly) {
         if (withVisitors) visitors.add(record, g, groups);
         allBytes += bytes;
         ++allHits;
+        groups[g].served(record.servedMicros);
     }
 
     std::vector<std::shared_ptr<SummaryViewRecord>> summary;
@@ -160,6 +171,7 @@ void RecordBook::buildSummaryView(bool visitsOnly) {
         row->setVisits(group.visits);
         row->setVisitors(group.visitors);
         row->setShares(allHits, allBytes);
+        row->setServed(group.servedSum, group.servedCount, group.servedMost);
         summary.push_back(std::move(row));
     }
     // Rows the sort order leaves equal come out in key order, so the result

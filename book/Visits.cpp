@@ -3,7 +3,6 @@
 // visitEntry and visitExit links.
 #include <cstdint>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "book/RecordBook.h"
@@ -96,28 +95,27 @@ void closeOpenVisits(AddressTable& table) {
 
 void RecordBook::processVisits(const DateTime& start) {
     numberedVisitors.current = false;
+    visitsPending = false;
     if (records.empty()) return;
     const DateTime threshold = start.date.isNull() ? records.front()->dateTime : start;
 
-    // Records a load left without visits are grouped whatever their time,
-    // and end as a pass of their own would have left them before the rest
-    // are grouped or replayed.
-    const std::size_t ungrouped = std::exchange(recordsWithoutVisits, 0);
-
     AddressTable table;
     PageFlags pages;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        if (i == ungrouped && i > 0) closeOpenVisits(table);
-        Record& record = *records[i];
+    for (const RecordPtr& held : records) {
+        Record& record = *held;
         pages.classify(record);
         if (!record.isPage) continue;
-        if (i >= ungrouped && record.dateTime < threshold) {
+        if (record.dateTime < threshold) {
             replay(table, record);
         } else {
             group(table, record);
         }
     }
     closeOpenVisits(table);
+}
+
+void RecordBook::processPendingVisits() {
+    if (visitsPending) processVisits(DateTime{});
 }
 
 }  // namespace trawlex

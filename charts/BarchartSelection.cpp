@@ -26,7 +26,7 @@ Date lastOfMonth(int month, int year) {
 
 Date parsed(const std::string& text, int dateOrder) {
     Date date;
-    if (!date.parse(text, dateOrder)) return Date{};
+    if (!date.parseTyped(text, dateOrder)) return Date{};
     return date;
 }
 

@@ -1,5 +1,6 @@
 #include "cli/BookInput.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -85,8 +86,7 @@ ProgressFn progressTo(ProgressBar& bar, bool compressed) {
     };
 }
 
-void readOneLog(RecordBook& book, const std::string& path, const ReadRange& range, ReadFor purpose,
-                LogReadTotals& totals) {
+void readOneLog(RecordBook& book, const std::string& path, const ReadRange& range, LogReadTotals& totals) {
     const std::unique_ptr<LogSource> source = openLogSource(path);
     if (!source) {
         throw fileError(displayName(path), "cannot open file");
@@ -97,9 +97,7 @@ void readOneLog(RecordBook& book, const std::string& path, const ReadRange& rang
         ProgressBar bar(ProgressBar::terminalWanted());
         bar.begin(displayName(path), compressed ? 0 : source->size());
         const ProgressFn progress = progressTo(bar, compressed);
-        // Visits are neither stored nor shown by a read that only saves.
-        result = purpose == ReadFor::Showing ? readLog(book, *source, range.start, range.end, progress)
-                                             : readLogRecords(book, *source, range.start, range.end, progress);
+        result = readLog(book, *source, range.start, range.end, progress);
     }
     if (!result.error.empty()) {
         throw fileError(displayName(path), "read error: " + withoutPath(result.error, path));
@@ -107,8 +105,11 @@ void readOneLog(RecordBook& book, const std::string& path, const ReadRange& rang
     // A wrong file named by mistake: nothing of it is a hit, and the database
     // must not be saved as though a log had been read.
     if (result.noLineUnderstood()) {
-        throw fileError(displayName(path), "no access-log lines");
+        const std::string& tried = result.counts.layoutsTried;
+        throw fileError(displayName(path),
+                        tried.empty() ? "no access-log lines" : "no access-log lines (no layout fits; tried " + tried + ")");
     }
+    totals.layouts.emplace_back(displayName(path), result.counts.layout);
     ++totals.logs;
     totals.added += result.counts.processed;
     totals.outsideRange += result.counts.outOfRange;
@@ -133,6 +134,16 @@ bool beginsWithVersion(const std::string& path) {
 }
 
 }  // namespace
+
+std::string layoutsRead(const LogReadTotals& totals) {
+    if (totals.layouts.empty()) return {};
+    const bool one = std::all_of(totals.layouts.begin(), totals.layouts.end(),
+                                 [&](const auto& log) { return log.second == totals.layouts.front().second; });
+    if (one) return "(" + totals.layouts.front().second + ")";
+    std::string text;
+    for (const auto& [log, layout] : totals.layouts) text += (text.empty() ? "(" : "; ") + log + ": " + layout;
+    return text + ")";
+}
 
 bool looksLikeDatabase(const std::string& path) {
     if (endsWithNoCase(path, ".twx")) {
@@ -262,18 +273,13 @@ LogReadTotals readLogs(RecordBook& book, const std::vector<std::string>& paths, 
     LogReadTotals totals;
     // What the book holds when this run reads is in order: a database just
     // loaded (the load sorts it), or nothing; each log's sort keeps it so.
-    std::size_t inOrder = book.records.size();
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        readOneLog(book, paths[i], range, purpose, totals);
-        // The visits of the next log are worked out over the records in date
-        // order, as when the logs are read one after another.
-        if (i + 1 < paths.size()) {
-            book.sortRecords(inOrder);
-            inOrder = book.records.size();
-        }
-    }
+    // The sort keeps hits equal in date, time and file in the order read, so
+    // one sort after the last log orders them as a sort after each would.
+    const std::size_t inOrder = book.records.size();
+    for (const std::string& path : paths) readOneLog(book, path, range, totals);
     ProgressBar status(ProgressBar::terminalWanted());
     status.message("Sorting " + groupThousands(static_cast<unsigned long long>(book.records.size())) + " records...");
+    // Visits are neither stored nor shown by a read that only saves.
     if (purpose == ReadFor::Showing) {
         finishRead(book, inOrder);
     } else {

@@ -78,7 +78,13 @@ struct LogReadTotals {
     uint64_t outsideRange = 0;
     uint64_t notUnderstood = 0;  // lines that were no access-log lines
     std::size_t refusedValues = 0;
+    // Each log read and the layout it was read with, in the order read.
+    std::vector<std::pair<std::string, std::string>> layouts;
 };
+
+// "(combined)" when every log had one layout, else each log with its own:
+// "(a.log: combined; b.json: json)".
+std::string layoutsRead(const LogReadTotals& totals);
 
 // What the book is read for: to be saved and left (its records and value
 // lists in order are all a file needs; visits are neither stored nor

@@ -14,6 +14,7 @@
 #include "cli/CliError.h"
 #include "cli/CommandLine.h"
 #include "cli/DateRange.h"
+#include "cli/ValueLists.h"
 #include "cli/ViewChoice.h"
 #include "cli/WarehouseConnection.h"
 #include "core/TextHelpers.h"
@@ -194,17 +195,22 @@ CLI::App* addChartCommand(CLI::App& app, ChartArgs& a) {
     CLI::Option* daily = chart->add_flag("--daily", a.daily,
                                          "One group of bars per day from --from to --to, one colour per row "
                                          "of --rows (at most four)");
-    a.fromOption = chart->add_option("--from", a.from, "First day of --daily, in the date order of the settings")
+    a.fromOption = chart->add_option("--from", a.from, "First day of --daily, in the date order of the settings or yyyy-mm-dd")
                        ->type_name("DATE")
                        ->needs(daily);
     a.toOption =
-        chart->add_option("--to", a.to, "Last day of --daily, in the date order of the settings")->type_name("DATE")->needs(daily);
+        chart->add_option("--to", a.to, "Last day of --daily, in the date order of the settings or yyyy-mm-dd")->type_name("DATE")->needs(daily);
     a.firstOption->excludes(rows)->excludes(daily);
     CLI::Option* bytes = chart->add_flag("--bytes", a.bytes, "Bars measure bytes (default: hits)");
     chart->add_option("--measure", a.measure, "Bars measure hits, bytes, visits or visitors (default: hits)")
         ->check(CLI::IsMember({"hits", "bytes", "visits", "visitors"}, CLI::ignore_case))
         ->type_name("MEASURE")
         ->excludes(bytes);
+    addListOption(*chart, "--sort", a.sortColumns,
+                  "Sort the view by these columns (headings) first, e.g. Bytes for the biggest rows; a list or "
+                  "repeated",
+                  "COLUMNS");
+    chart->add_flag("--reverse", a.reverse, "Reverse the sort order");
     CLI::Option* horizontal =
         chart->add_flag("--horizontal", a.horizontal, "Bars grow to the right (default for rows)");
     CLI::Option* vertical = chart->add_flag("--vertical", a.vertical, "Bars grow upwards (default for --daily)");
@@ -217,6 +223,7 @@ CLI::App* addChartCommand(CLI::App& app, ChartArgs& a) {
     chart->footer(
         "Examples:\n"
         "  trawlex-cli chart site.twx --view \"File Summary\" --first 20 -o top-files.png\n"
+        "  trawlex-cli chart site.twx --view \"File Summary\" --bytes --sort Bytes -o biggest-files.svg\n"
         "  trawlex-cli chart site.twx --view \"File Summary\" --rows /index.html --daily \\\n"
         "      --from 01/03/24 --to 31/03/24 --bytes -o index-march.svg\n"
         "  trawlex-cli chart site.twx --type total --rows Hits Pages --daily --from 01/03/24 --to 31/03/24 -o site.pdf\n"
@@ -237,6 +244,7 @@ void runChart(const ChartArgs& a) {
     // Every view shown is chosen next, which builds its rows.
     fillBookFromInput(book, a.input, AfterLoad::ViewFollows);
     chooseChartedView(book, a);
+    applySortKeys(book, splitTrimmedList(a.sortColumns), a.reverse);
     checkViewCanBeCharted(book, a);
     ChartData data = chartData(book, a);
     if (a.horizontal || a.vertical) data.vertical = a.vertical;

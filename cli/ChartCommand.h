@@ -26,6 +26,8 @@ struct ChartArgs {
     std::string to;
     bool bytes = false;
     std::string measure;  // hits, bytes, visits or visitors; empty: --bytes decides
+    std::vector<std::string> sortColumns;
+    bool reverse = false;
     bool horizontal = false;
     bool vertical = false;
     std::string size = "1024x768";

@@ -10,7 +10,10 @@
 #include "cli/CliError.h"
 #include "core/FilePlaces.h"
 #include "ingest/ExtensionLists.h"
+#include "ingest/FieldPlan.h"
+#include "ingest/LogLayout.h"
 #include "ingest/Referrer.h"
+#include "ingest/TimeZones.h"
 #include "settings/Options.h"
 #include "who/GeoSetting.h"
 
@@ -26,6 +29,43 @@ std::string withoutWhiteSpace(std::string text) {
 }
 
 bool given(const CLI::Option* option) { return option && option->count() > 0; }
+
+// Checked here, so that a layout string or zone that cannot be used stops
+// the run with its reason before any log is read.
+LayoutSetting checkedLayout(const std::string& text, const char* option) {
+    try {
+        return layoutSettingFrom(text);
+    } catch (const LayoutError& e) {
+        throw usageError(std::string(option) + ": " + e.what());
+    }
+}
+
+void applyLayoutOverrides(const SettingsOverrides& o, Options& current) {
+    if (given(o.ownLayoutOption)) {
+        const LayoutSetting own = checkedLayout(o.ownLayout, "--own-layout");
+        if (own.preset != LayoutPreset::Own) throw usageError("--own-layout: " + o.ownLayout + " is not a layout string");
+        current.ownLogLayout = own.own;
+    }
+    if (given(o.logLayoutOption)) {
+        const LayoutSetting setting = checkedLayout(o.logLayout, "--log-layout");
+        if (setting.preset == LayoutPreset::Own) {
+            current.logLayout = "own";
+            current.ownLogLayout = setting.own;
+        } else {
+            current.logLayout = std::string(presetName(setting.preset));
+        }
+    }
+    if (given(o.timeZoneOption)) {
+        try {
+            setShownZone(o.timeZone);
+        } catch (const std::invalid_argument& e) {
+            throw usageError("--time-zone: " + std::string(e.what()));
+        }
+        current.timeZone = shownZoneSetting();
+    }
+    if (given(o.forwardedForOption)) current.clientFromForwardedFor = o.forwardedFor;
+    if (given(o.hostPatternsOption)) current.virtualHostPatterns = o.hostPatterns;
+}
 
 }  // namespace
 
@@ -56,6 +96,32 @@ void addSettingsOptions(CLI::App& command, SettingsOverrides& o) {
     o.geoDatabaseOption =
         command.add_option("--geo-db", o.geoDatabase, "Country (or city) database, an MMDB file, for Country and City")
             ->type_name("FILE")
+            ->group(group);
+    o.logLayoutOption =
+        command
+            .add_option("--log-layout", o.logLayout,
+                        "Layout of the logs: automatic, common, combined, vhost_combined, combined+trailing, w3c, "
+                        "json, or an Apache LogFormat or nginx log_format string")
+            ->type_name("LAYOUT")
+            ->group(group);
+    o.ownLayoutOption = command
+                            .add_option("--own-layout", o.ownLayout,
+                                        "A layout string that automatic tries first, beside the presets")
+                            ->type_name("LAYOUT")
+                            ->group(group);
+    o.timeZoneOption = command
+                           .add_option("--time-zone", o.timeZone,
+                                       "Times of hits: 'as written', UTC, or a zone name such as Europe/Berlin")
+                           ->type_name("ZONE")
+                           ->group(group);
+    o.forwardedForOption =
+        command.add_flag("--x-forwarded-for", o.forwardedFor, "Take the client from X-Forwarded-For where logged")
+            ->group(group);
+    o.hostPatternsOption =
+        command
+            .add_option("--host-patterns", o.hostPatterns,
+                        "Virtual host of logs by file name, e.g. 'shop-*.log=shop.example; blog-*.log=blog.example'")
+            ->type_name("PATTERNS")
             ->group(group);
 }
 
@@ -102,6 +168,7 @@ void applySettingsOverrides(const SettingsOverrides& o) {
         }
         setGeoDatabaseOverride(o.geoDatabase);
     }
+    applyLayoutOverrides(o, current);
 }
 
 }  // namespace trawlex::cli

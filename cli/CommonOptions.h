@@ -19,6 +19,11 @@ struct SettingsOverrides {
     std::string searchEngineFile;
     int domainResolution = 0;
     std::string geoDatabase;
+    std::string logLayout;
+    std::string ownLayout;
+    std::string timeZone;
+    bool forwardedFor = false;
+    std::string hostPatterns;
 
     CLI::Option* dateFormatOption = nullptr;
     CLI::Option* pageExtensionsOption = nullptr;
@@ -26,6 +31,11 @@ struct SettingsOverrides {
     CLI::Option* searchEngineOption = nullptr;
     CLI::Option* domainResolutionOption = nullptr;
     CLI::Option* geoDatabaseOption = nullptr;
+    CLI::Option* logLayoutOption = nullptr;
+    CLI::Option* ownLayoutOption = nullptr;
+    CLI::Option* timeZoneOption = nullptr;
+    CLI::Option* forwardedForOption = nullptr;
+    CLI::Option* hostPatternsOption = nullptr;
 };
 
 void addSettingsOptions(CLI::App& command, SettingsOverrides& overrides);

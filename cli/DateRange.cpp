@@ -12,7 +12,7 @@ Date checkedDate(const std::string& text, const char* option, int dateOrder) {
         return *date;
     }
     throw usageError(std::string("invalid ") + option + " date '" + text + "' (expected " + datePattern(dateOrder) +
-                     ")");
+                     " or yyyy-mm-dd)");
 }
 
 // "hh:mm" or "hh:mm:ss", each a number of one or two digits in range.
@@ -38,9 +38,10 @@ std::optional<Time> parseTimeOfDay(std::string_view text) {
 }
 
 DateTime checkedInstant(const std::string& text, const char* option, int dateOrder, bool endOfDay) {
-    // The time follows the date after a space or a '-', and holds the first ':'.
+    // The time follows the date after a space, a '-' or (ISO) a 'T', and
+    // holds the first ':'.
     const std::size_t colon = text.find(':');
-    const std::size_t split = colon == std::string::npos ? std::string::npos : text.find_last_of(" -", colon);
+    const std::size_t split = colon == std::string::npos ? std::string::npos : text.find_last_of(" -T", colon);
     const std::string datePart = split == std::string::npos ? text : text.substr(0, split);
     DateTime instant;
     instant.date = checkedDate(datePart, option, dateOrder);
@@ -51,7 +52,7 @@ DateTime checkedInstant(const std::string& text, const char* option, int dateOrd
     const std::optional<Time> time = parseTimeOfDay(std::string_view(text).substr(split + 1));
     if (!time) {
         throw usageError(std::string("invalid ") + option + " time in '" + text + "' (expected " +
-                         datePattern(dateOrder) + " hh:mm or hh:mm:ss)");
+                         datePattern(dateOrder) + " or yyyy-mm-dd, then hh:mm or hh:mm:ss)");
     }
     instant.time = *time;
     return instant;
@@ -78,16 +79,7 @@ InstantRange parseInstantRange(const std::optional<std::string>& from, const std
     return range;
 }
 
-const char* datePattern(int dateOrder) {
-    switch (dateOrder) {
-        case YearMonthDay:
-            return "yy/mm/dd";
-        case MonthDayYear:
-            return "mm/dd/yy";
-        default:
-            return "dd/mm/yy";
-    }
-}
+const char* datePattern(int dateOrder) { return typedDatePattern(dateOrder); }
 
 TypedRange parseTypedRange(const std::optional<std::string>& from, const std::optional<std::string>& to,
                            int dateOrder) {

@@ -94,7 +94,7 @@ void applyVisitorCriteria(const FilterCriteriaArgs& a, VisitorCriteria& v) {
 }  // namespace
 
 void addFilterCriteriaOptions(CLI::App& command, FilterCriteriaArgs& a) {
-    a.fromOption = command.add_option("--from", a.from, "Hits from this day (and time: \"dd/mm/yy hh:mm\") on")
+    a.fromOption = command.add_option("--from", a.from, "Hits from this day (and time: \"dd/mm/yy hh:mm\", \"yyyy-mm-ddThh:mm\") on")
                        ->type_name("DATE[ TIME]")
                        ->group(Group);
     a.toOption = command.add_option("--to", a.to, "Hits up to the end of this day (or up to this time)")
@@ -136,6 +136,8 @@ void addFilterCriteriaOptions(CLI::App& command, FilterCriteriaArgs& a) {
     addList(command, a, "--include-agent-classes", a.includeClasses,
             "Only hits of these agent classes (Person, Crawler, \"AI Crawler\", Tool, Unknown)", "CLASSES");
     addList(command, a, "--exclude-agent-classes", a.excludeClasses, "No hits of these agent classes", "CLASSES");
+    addList(command, a, "--include-hosts", a.includeHosts, "Only hits of these virtual hosts");
+    addList(command, a, "--exclude-hosts", a.excludeHosts, "No hits of these virtual hosts");
     a.drillDownOptions.assign(a.options.begin() + static_cast<std::ptrdiff_t>(firstDrillDown), a.options.end());
 }
 
@@ -167,6 +169,7 @@ void applyCriteria(const FilterCriteriaArgs& a, Filter& f, int dateOrder) {
     const int files = givenSide({"--include-files", "--exclude-files", &a.includeFiles, &a.excludeFiles});
     const int domains = givenSide({"--include-domains", "--exclude-domains", &a.includeDomains, &a.excludeDomains});
     const int codes = givenSide({"--include-codes", "--exclude-codes", &a.includeCodes, &a.excludeCodes});
+    const int hosts = givenSide({"--include-hosts", "--exclude-hosts", &a.includeHosts, &a.excludeHosts});
 
     const auto from = givenValue(a.fromOption, a.from);
     const auto to = givenValue(a.toOption, a.to);
@@ -188,6 +191,8 @@ void applyCriteria(const FilterCriteriaArgs& a, Filter& f, int dateOrder) {
         }
         setSharedList(codes, f.includeCodes, f.excludeCodes, f.codes, std::move(numbers));
     }
+    setSharedList(hosts, f.includeHosts, f.excludeHosts, f.virtualHosts,
+                  splitValueList(hosts > 0 ? a.includeHosts : a.excludeHosts));
     f.excludeImages = f.excludeImages || a.excludeImages;
     f.filesOnly = f.filesOnly || a.filesOnly;
     f.pagesOnly = f.pagesOnly || a.pagesOnly;

@@ -23,6 +23,7 @@ struct FilterCriteriaArgs {
     std::vector<std::string> includeFiles, excludeFiles;
     std::vector<std::string> includeDomains, excludeDomains;
     std::vector<std::string> includeCodes, excludeCodes;
+    std::vector<std::string> includeHosts, excludeHosts;
     bool excludeImages = false;
     bool filesOnly = false;
     bool pagesOnly = false;

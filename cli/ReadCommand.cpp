@@ -32,7 +32,8 @@ std::string counted(unsigned long long n, const char* one, const char* many) {
 // Lines that were no access-log lines, and values a full table refused, are
 // named only when there were any.
 std::string summaryLine(const LogReadTotals& totals, const std::string& database) {
-    return "Read " + counted(totals.logs, "log", "logs") + ": " +
+    const std::string layouts = layoutsRead(totals);
+    return "Read " + counted(totals.logs, "log", "logs") + (layouts.empty() ? "" : " " + layouts) + ": " +
            counted(static_cast<unsigned long long>(totals.added), "record", "records") + " added, " +
            counted(totals.outsideRange, "line", "lines") + " outside the date range" +
            (totals.notUnderstood > 0 ? ", " + counted(totals.notUnderstood, "line", "lines") + " not understood"
@@ -143,13 +144,14 @@ CLI::App* addReadCommand(CLI::App& app, ReadArgs& a) {
                        ->excludes(a.databaseOption);
     read->add_flag("--append", a.append,
                    "Add to the database in the file; without --from, read only hits after its last record");
-    a.fromOption = read->add_option("--from", a.from, "Read hits from this day on (in the date order of --date-format)")
+    a.fromOption = read->add_option("--from", a.from, "Read hits from this day on (in the date order of --date-format, or yyyy-mm-dd)")
                        ->type_name("DATE");
     a.toOption = read->add_option("--to", a.to, "Read hits up to the end of this day")->type_name("DATE");
     addSettingsOptions(*read, a.settings);
     addNoWaitOption(*read, a.noWait);
     read->footer(
-        "Dates are typed in the order of the date-format option (dd/mm/yy unless set otherwise);\n"
+        "Dates are typed in the order of the date-format option (dd/mm/yy unless set otherwise)\n"
+        "or as yyyy-mm-dd (2026-12-30) whatever it is;\n"
         "both ends of the range are inclusive.\n"
         "\n"
         "Examples:\n"

@@ -23,9 +23,11 @@ ReportPanel panel(std::string id, std::string title, Args args, PanelForm form =
     return p;
 }
 
-ReportPanel withMeaningless(ReportPanel p, std::vector<std::string> texts, std::string reason) {
+ReportPanel withMeaningless(ReportPanel p, std::vector<std::string> texts, std::string reason,
+                            std::size_t judgedColumn = 0) {
     p.meaningless = std::move(texts);
     p.emptyReason = std::move(reason);
+    p.judgedColumn = judgedColumn;
     return p;
 }
 
@@ -65,17 +67,19 @@ std::vector<ReportPanel> makePanels() {
                         {"", "-"}, "the log names no virtual hosts"),
         withMeaningless(panel("time", "Time served",
                               {"--type", "summary", "--columns", "File,Time Served", "--sort", "Time Served"}),
-                        {}, "the log records no time served"),
+                        {""}, "the log records no time served", 1),
     };
 }
 
-// The rows say nothing for the panel when the first column holds only texts
+// The rows say nothing for the panel when its judged column holds only texts
 // that stand for "not known".
 bool onlyMeaningless(const RecordBook& book, const ReportPanel& panel) {
-    if (panel.meaningless.empty() || book.currentView == nullptr || book.currentView->columns.empty()) return false;
-    const ColumnId first = book.currentView->columns.front();
+    if (panel.meaningless.empty() || book.currentView == nullptr) return false;
+    const std::vector<ColumnId>& columns = book.currentView->columns;
+    if (panel.judgedColumn >= columns.size()) return false;
+    const ColumnId judged = columns[panel.judgedColumn];
     return std::all_of(book.rows.begin(), book.rows.end(), [&](const RowPtr& row) {
-        const std::string& text = row->columnText(first);
+        const std::string& text = row->columnText(judged);
         return std::find(panel.meaningless.begin(), panel.meaningless.end(), text) != panel.meaningless.end();
     });
 }

@@ -21,10 +21,12 @@ struct ReportPanel {
     std::string title;
     std::vector<std::string> showArgs;  // what follows `show INPUT`
     PanelForm form = PanelForm::Table;
-    // First-column texts that say the log holds nothing for the panel (no
-    // virtual host, no country): a panel whose every row has one of them
-    // is left out, with `emptyReason`.
+    // Texts of the judged column (the first unless said) that say the log
+    // holds nothing for the panel (no virtual host, no country, no time
+    // served): a panel whose every row has one of them is left out, with
+    // `emptyReason`.
     std::vector<std::string> meaningless;
+    std::size_t judgedColumn = 0;
     std::string emptyReason = "no hit passes its criteria";
 };
 

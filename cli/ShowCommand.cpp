@@ -128,7 +128,7 @@ CLI::App* addShowCommand(CLI::App& app, ShowArgs& a) {
     show->footer(
         "Lists take commas (\"404,500\") or a repeated option; \"\\,\" is a comma inside a value.\n"
         "Filter criteria compare exactly (case counts). Dates are typed in the date order of\n"
-        "--date-format (dd/mm/yy unless set otherwise).\n"
+        "--date-format (dd/mm/yy unless set otherwise) or as yyyy-mm-dd (2026-12-30).\n"
         "\n"
         "Examples:\n"
         "  trawlex-cli show site.twx                         the Total Summary\n"

@@ -6,7 +6,10 @@
 #include "core/Messages.h"
 #include "core/TextHelpers.h"
 #include "ingest/ExtensionLists.h"
+#include "ingest/FieldPlan.h"
+#include "ingest/LayoutOptions.h"
 #include "ingest/Referrer.h"
+#include "ingest/TimeZones.h"
 #include "settings/Options.h"
 #include "who/GeoSetting.h"
 #include "who/VisitorCache.h"
@@ -18,7 +21,25 @@ const char* const CopySearchEngineFileQuestion =
 const char* const RefreshAfterExtensionsQuestion =
     "You have changed the page and/or image extensions\nDo you want to refresh the database now (recommended)?";
 
+const LogLayoutChoice LogLayoutChoices[8] = {
+    {"automatic", "Automatic (from each log's first lines)"},
+    {"common", "Common (NCSA)"},
+    {"combined", "Combined (NCSA)"},
+    {"vhost_combined", "Apache vhost_combined"},
+    {"combined+trailing", "Combined with trailing fields"},
+    {"w3c", "W3C extended (#Fields: header)"},
+    {"json", "JSON lines (nginx, Caddy)"},
+    {"own", "Own layout string"},
+};
+
 namespace {
+
+int layoutIndex(const std::string& value) {
+    for (int i = 0; i < 8; ++i) {
+        if (value == LogLayoutChoices[i].value) return i;
+    }
+    return 0;
+}
 
 // Stores the field without its white space when it differs from the option.
 bool storeExtensions(std::string field, std::string& option) {
@@ -50,6 +71,10 @@ OptionsForm::OptionsForm()
       domainResolution(options().domainResolution),
       checkViewQuestion(options().checkViewQuestion),
       geoDatabase(geoDatabaseSetting()),
+      logLayout(layoutIndex(options().logLayout)),
+      ownLogLayout(options().ownLogLayout),
+      timeZone(options().timeZone),
+      clientFromForwardedFor(options().clientFromForwardedFor),
       lastKnownPath(options().searchEngineFile) {}
 
 void OptionsForm::setDefaultExtensions() {
@@ -69,6 +94,25 @@ void OptionsForm::browsed(const std::string& chosen) {
     }
     lastKnownPath = chosen;
     searchEngineFile = chosen;
+}
+
+bool OptionsForm::valid() const {
+    Options trial = options();
+    trial.logLayout = LogLayoutChoices[logLayout].value;
+    trial.ownLogLayout = ownLogLayout;
+    try {
+        layoutSettingOf(trial);
+    } catch (const std::exception& e) {
+        messages().tell(std::string("The log layout cannot be used: ") + e.what() + ".");
+        return false;
+    }
+    try {
+        checkZoneSetting(timeZone);
+    } catch (const std::invalid_argument& e) {
+        messages().tell(std::string("The time zone cannot be used: ") + e.what() + ".");
+        return false;
+    }
+    return true;
 }
 
 OptionsForm::Changes OptionsForm::apply() const {
@@ -93,6 +137,10 @@ OptionsForm::Changes OptionsForm::apply() const {
         resetVisitorCache();
         changes.geoDatabase = true;
     }
+    o.logLayout = LogLayoutChoices[logLayout].value;
+    o.ownLogLayout = ownLogLayout;
+    o.timeZone = timeZone;
+    o.clientFromForwardedFor = clientFromForwardedFor;
     return changes;
 }
 

@@ -27,6 +27,10 @@ public:
     bool checkViewQuestion;
     // The country database (an MMDB file); empty for the one installed.
     std::string geoDatabase;
+    int logLayout;              // an index into LogLayoutChoices
+    std::string ownLogLayout;   // Apache LogFormat or nginx log_format
+    std::string timeZone;       // "as written", "UTC" or a tz zone name
+    bool clientFromForwardedFor;
 
     // Defaults: both extension fields get the default texts; the options
     // object changes only on OK.
@@ -38,12 +42,22 @@ public:
     // keeps the file it had.
     void browsed(const std::string& chosen);
 
+    // Before OK: a layout string or a zone that cannot be used is told (with
+    // the column and reason) and the dialog stays open; false then.
+    bool valid() const;
     // OK: stores the fields in the options object, in the dialog's order.
     Changes apply() const;
 
 private:
     std::string lastKnownPath;
 };
+
+// The Log layout choice: the option's value and the text the dialog shows.
+struct LogLayoutChoice {
+    const char* value;
+    const char* label;
+};
+extern const LogLayoutChoice LogLayoutChoices[8];
 
 extern const char* const CopySearchEngineFileQuestion;
 extern const char* const RefreshAfterExtensionsQuestion;

@@ -59,6 +59,8 @@ public:
 
     // Ids are written as u32 (the wider layout) instead of u16.
     bool wideIds = false;
+    // Each record ends with its virtual host and time served (version 2.1).
+    bool recordExtras = false;
 
     // Without a file: everything written. With one: what is not yet handed on.
     const std::string& bytes() const { return buffer; }
@@ -139,6 +141,8 @@ public:
     double fileVersion = 1.04;
     // Ids are stored as u32 (the wider layout) instead of u16.
     bool wideIds = false;
+    // Each record ends with its virtual host and time served (version 2.1).
+    bool recordExtras = false;
 
 private:
     void need(std::size_t n, const char* what) {

@@ -249,6 +249,35 @@ bool Date::parse(std::string_view text, int order) {
     }
 }
 
+namespace {
+
+// Digits from pos, at least `fewest` and at most `most` of them; -1 when there
+// are fewer.
+int digitsAt(std::string_view text, std::size_t& pos, std::size_t fewest, std::size_t most) {
+    const std::size_t first = pos;
+    int value = 0;
+    while (pos < text.size() && pos - first < most && text[pos] >= '0' && text[pos] <= '9') {
+        value = value * 10 + (text[pos++] - '0');
+    }
+    return pos - first < fewest ? -1 : value;
+}
+
+}  // namespace
+
+bool Date::parseTyped(std::string_view text, int order) {
+    std::size_t pos = skipSpaces(text, 0);
+    const int year = digitsAt(text, pos, 4, 4);
+    if (year >= 0 && pos < text.size() && text[pos] == '-') {
+        ++pos;
+        const int month = digitsAt(text, pos, 1, 2);
+        if (month < 0 || pos >= text.size() || text[pos++] != '-') return false;
+        const int day = digitsAt(text, pos, 1, 2);
+        if (day < 0 || skipSpaces(text, pos) != text.size() || year < 1000) return false;
+        return set(day, month, year);
+    }
+    return parse(text, order);
+}
+
 std::string Date::format(unsigned flags, int order, bool dash) const {
     std::string dayPart, monthPart, yearPart;
     const bool hasMonth = flags & (MonthNumber | MonthShortName | MonthLongName);
@@ -420,6 +449,17 @@ int monthFromName(std::string_view text) {
 const std::string& weekdayName(int weekday, bool abbreviated) {
     const auto& names = abbreviated ? shortWeekdayNames() : longWeekdayNames();
     return names[static_cast<std::size_t>(((weekday % 7) + 7) % 7)];
+}
+
+const char* typedDatePattern(int order) {
+    switch (order) {
+        case YearMonthDay:
+            return "yy/mm/dd";
+        case MonthDayYear:
+            return "mm/dd/yy";
+        default:
+            return "dd/mm/yy";
+    }
 }
 
 }  // namespace trawlex

@@ -51,6 +51,10 @@ public:
     // hold neither (day 31 of month 15).
     bool isValid() const { return isValid(day(), month(), year() - YearBase); }
     bool parse(std::string_view text, int order);
+    // A date as a user types it: in ISO form ("2026-12-30": a four-digit
+    // year, then month and day, joined by '-'), whatever the order, or else
+    // as parse reads it in the order given.
+    bool parseTyped(std::string_view text, int order);
     std::string format(unsigned flags, int order, bool dash = false) const;
     static Date today();
 
@@ -115,6 +119,9 @@ struct DateTime {
     friend constexpr bool operator==(const DateTime&, const DateTime&) = default;
     friend constexpr auto operator<=>(const DateTime&, const DateTime&) = default;
 };
+
+// How dates are typed in the order: "dd/mm/yy", "yy/mm/dd" or "mm/dd/yy".
+const char* typedDatePattern(int order);
 
 // "Bad" below 1; otherwise the entry at month modulo 13 ("Null" at 0 and 13).
 const std::string& monthName(int month, bool abbreviated);

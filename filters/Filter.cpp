@@ -70,7 +70,7 @@ void Filter::prepare() {
     std::sort(codes.begin(), codes.end());
     for (auto* list : {&files, &domains, &ipAddresses, &referrers, &requestTypes, &userAgentTexts,
                        &searchStringTexts, &entryPages, &entryReferrers, &entryReferrerDomains,
-                       &entryRequestTypes, &entrySearchStrings, &exitPages}) {
+                       &entryRequestTypes, &entrySearchStrings, &exitPages, &virtualHosts}) {
         std::sort(list->begin(), list->end());
     }
 }
@@ -84,6 +84,8 @@ bool Filter::passes(const Record& record) const {
     if (excludeDomains && holdsText(domains, domainOf(record))) return false;
     if (excludeCodes && holds(codes, codeOf(record))) return false;
     if (excludeFiles && holdsText(files, record.fileName())) return false;
+    if (excludeHosts && holdsText(virtualHosts, record.virtualHost.view())) return false;
+    if (includeHosts && !holdsText(virtualHosts, record.virtualHost.view())) return false;
 
     if (includeFiles && !holdsText(files, record.fileName())) return false;
     if (includeDomains && !holdsText(domains, domainOf(record))) return false;

@@ -58,6 +58,11 @@ public:
     std::vector<std::string> exitPages;
     // Who sent the hit; not stored, as the drill-down criteria are not.
     VisitorCriteria visitors;
+    // Virtual hosts of the layouts that log one, a host-less hit as "". Not
+    // kept in the database file: no version of its filter block has them.
+    bool includeHosts = false;
+    bool excludeHosts = false;
+    std::vector<std::string> virtualHosts;
 
     // Sorts every list (codes numerically, texts byte-wise); run before passes.
     void prepare();

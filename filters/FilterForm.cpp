@@ -47,7 +47,7 @@ std::array<bool*, FilterBoxCount> flagsOf(Filter& f) {
 // An empty or unreadable text gives the null date.
 Date readDate(const std::string& text, int dateOrder) {
     Date date;
-    if (!date.parse(text, dateOrder)) return Date();
+    if (!date.parseTyped(text, dateOrder)) return Date();
     return date;
 }
 

@@ -51,6 +51,8 @@ std::optional<Criterion> criterionOf(Filter& f, ColumnId column) {
             return Criterion{&f.entrySearchStringFlag, &f.entrySearchStrings,
                              [](R r) { return r.entrySearchString(); }};
         case C::ExitPage: return Criterion{&f.exitPageFlag, &f.exitPages, [](R r) { return r.exitPage(); }};
+        case C::VirtualHost:
+            return Criterion{&f.includeHosts, &f.virtualHosts, [](R r) { return std::string(r.virtualHost()); }};
         default: return std::nullopt;
     }
 }
@@ -60,6 +62,7 @@ std::optional<Criterion> criterionOf(Filter& f, ColumnId column) {
 void clearExcludeOf(Filter& f, ColumnId column) {
     if (column == ColumnId::File) f.excludeFiles = false;
     if (column == ColumnId::ReferrerDomain) f.excludeDomains = false;
+    if (column == ColumnId::VirtualHost) f.excludeHosts = false;
 }
 
 // The days a row's Day, Week or Month stands for, first and last; false for
@@ -126,6 +129,7 @@ bool filterNameUsed(const std::vector<FilterPtr>& sets, const std::string& name)
 }
 
 std::optional<std::string> filterNameRefusal(const std::vector<FilterPtr>& sets, const std::string& name) {
+    if (name.find_first_not_of(" \t") == std::string::npos) return std::string(EmptyFilterNameText);
     if (filterNameUsed(sets, name)) return nameUsedText(name);
     return std::nullopt;
 }

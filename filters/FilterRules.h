@@ -17,6 +17,8 @@ class ViewRecord;
 inline constexpr const char* LastFilterText = "Cannot delete the last filter.\nThere must always be at least one filter";
 // "The name %s has already been used".
 std::string nameUsedText(const std::string& name);
+// A filter set is chosen by its name: one without any is refused.
+inline constexpr const char* EmptyFilterNameText = "A filter set needs a name";
 // "Delete %s", asked before a set is deleted.
 std::string deleteFilterQuestion(const std::string& name);
 

@@ -2,7 +2,8 @@
 // per search site, "host queryKey". The host is matched as a substring of the
 // referrer's domain, so most are written without "www."; the first definition
 // whose host and query key both fit a referrer gives its search string, which
-// is why the two bare names come first.
+// is why the two bare names come first. The file as first published fills
+// the first 176 lines; the engines sites see today follow it.
 #include "ingest/SearchEngines.h"
 
 namespace trawlex {
@@ -185,6 +186,39 @@ const std::vector<std::string>& defaultSearchEngineLines() {
         "search.tiscali.com search1=",
         "search.orange.co.uk txtSearch=",
         "dir.lycos.com findindb=",
+        "",
+        "# search engines of today. Their hosts are written as the partial domain",
+        "# shows them, or as bare names where the name is the engine's own, which",
+        "# match at every level of domain resolution.",
+        "duckduckgo q=",
+        "bing q=",
+        "ecosia q=",
+        "brave.com q=",
+        "startpage query=",
+        "startpage q=",
+        "qwant q=",
+        "yandex text=",
+        "ya.ru text=",
+        "baidu wd=",
+        "baidu word=",
+        "naver query=",
+        "ask.com q=",
+        "ask.co.uk q=",
+        "# google on its country domains (the bare google above already matches them)",
+        "google.com q=",
+        "google.co.jp q=",
+        "google.co.in q=",
+        "google.com.br q=",
+        "google.com.mx q=",
+        "google.es q=",
+        "google.it q=",
+        "google.nl q=",
+        "google.pl q=",
+        "google.ru q=",
+        "google.com.tr q=",
+        "google.se q=",
+        "google.be q=",
+        "google.at q=",
     };
     return lines;
 }

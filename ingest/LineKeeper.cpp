@@ -14,13 +14,19 @@ std::string_view lineText(std::string_view raw) {
     return raw;
 }
 
-LineKind scanKind(std::string_view text, LineFields& fields, const DateTime& readStart, const DateTime& readEnd) {
+LineKind scanKind(std::string_view text, const LineLayout& layout, LineFields& fields, const DateTime& readStart,
+                  const DateTime& readEnd) {
     if (text.empty()) return LineKind::Empty;
-    switch (scanLine(text, fields, readStart, readEnd)) {
+    const LineResult result =
+        layout.isAccessLog() ? scanLine(text, fields, readStart, readEnd) : layout.scan(text, fields, readStart, readEnd);
+    if (result == LineResult::Accepted && fields.virtualHost.empty()) fields.virtualHost = layout.fileHost;
+    switch (result) {
     case LineResult::Accepted:
         return LineKind::Accepted;
     case LineResult::OutsideRange:
         return LineKind::OutsideRange;
+    case LineResult::Directive:
+        return LineKind::Empty;
     case LineResult::NotUnderstood:
         break;
     }

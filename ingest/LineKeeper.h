@@ -9,6 +9,7 @@
 
 #include "core/Date.h"
 #include "ingest/LineParser.h"
+#include "ingest/LogLayout.h"
 #include "ingest/LogReader.h"
 #include "ingest/RecordBlocks.h"
 
@@ -26,7 +27,8 @@ enum class LineKind : uint8_t { Empty, Accepted, OutsideRange, NotUnderstood };
 // A line without its line feed and carriage return; empty for an empty line.
 std::string_view lineText(std::string_view raw);
 // The kind of a line, its fields found when it is accepted.
-LineKind scanKind(std::string_view text, LineFields& fields, const DateTime& readStart, const DateTime& readEnd);
+LineKind scanKind(std::string_view text, const LineLayout& layout, LineFields& fields, const DateTime& readStart,
+                  const DateTime& readEnd);
 
 class LineKeeper {
 public:

@@ -1,6 +1,6 @@
-// The access-log line parser. It finds each field by searching for the
-// delimiter that opens or closes it, left to right, without checking the
-// layout: a line of another layout still gives a record made of whatever the
+// The access-log line parser of the common and combined layouts. It finds
+// each field by searching for the delimiter that opens or closes it, left to
+// right, without checking the layout: a line of another layout still gives a record made of whatever the
 // searches find. Everything works on views of the line; the only copies are
 // the texts a record keeps.
 #include "ingest/LineParser.h"
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "ingest/Record.h"
+#include "ingest/TimeZones.h"
 
 namespace trawlex {
 
@@ -39,10 +40,32 @@ std::size_t closedBy(std::string_view line, char c, std::size_t from) {
 // so the field then starts at offset - 1 (the beginning of the line for 1).
 std::size_t openedAt(std::size_t at, std::size_t offset) { return at == NotFound ? offset - 1 : at + offset; }
 
-// The first quote followed by a space at or after `from`.
+// Apache writes a quote inside a quoted field as \" (and a backslash as \\):
+// a quote after an odd run of backslashes is part of the field. The run is
+// counted back no further than `from`, where the field's text begins.
+bool escapedQuote(std::string_view line, std::size_t at, std::size_t from) {
+    std::size_t slashes = 0;
+    while (at > from + slashes && line[at - 1 - slashes] == '\\') {
+        ++slashes;
+    }
+    return slashes % 2 == 1;
+}
+
+// The first quote at or after `from` that is not escaped.
+std::size_t findClosingQuote(std::string_view line, std::size_t from) {
+    for (std::size_t at = findChar(line, '"', from); at != NotFound; at = findChar(line, '"', at + 1)) {
+        if (!escapedQuote(line, at, from)) {
+            return at;
+        }
+    }
+    return NotFound;
+}
+
+// The first quote followed by a space (or ending the line) at or after
+// `from` that is not escaped: the end of the request field.
 std::size_t findQuoteSpace(std::string_view line, std::size_t from) {
     for (std::size_t at = findChar(line, '"', from); at != NotFound; at = findChar(line, '"', at + 1)) {
-        if (at + 1 < line.size() && line[at + 1] == ' ') {
+        if ((at + 1 == line.size() || line[at + 1] == ' ') && !escapedQuote(line, at, from)) {
             return at;
         }
     }
@@ -130,11 +153,17 @@ Date logDate(std::string_view dayText, int month, std::string_view yearText) {
     return date;
 }
 
-bool inRange(const DateTime& when, const DateTime& readStart, const DateTime& readEnd) {
-    if (!readStart.date.isNull() && when < readStart) {
-        return false;
+// The zone after the time ("+0100]"), then the time converted from it to
+// the zone shown; a line that writes no zone is taken as UTC.
+bool inShownZone(std::string_view rest, LineFields& fields) {
+    int hhmm = 0;
+    if (rest.size() >= 5 && (rest[0] == '+' || rest[0] == '-') && readShortNumber(rest.substr(1, 4), 4, hhmm) &&
+        hhmm % 100 < 60 && hhmm / 100 < 24) {
+        const int minutes = hhmm / 100 * 60 + hhmm % 100;
+        fields.zoneMinutes = static_cast<int16_t>(rest[0] == '-' ? -minutes : minutes);
+        fields.hasZone = true;
     }
-    return readEnd.date.isNull() || !(readEnd < when);
+    return toShownZone(fields);
 }
 
 // The referrer and the user agent, after the bytes field ended at bytesSpace.
@@ -144,7 +173,7 @@ void scanReferrerAndAgent(std::string_view line, std::size_t bytesSpace, LineFie
         return;
     }
     const std::size_t referrerStart = bytesSpace + 2;  // just inside its opening quote
-    const std::size_t referrerEnd = findChar(line, '"', referrerStart);
+    const std::size_t referrerEnd = findClosingQuote(line, referrerStart);
     if (referrerEnd == NotFound) {
         return;
     }
@@ -154,7 +183,7 @@ void scanReferrerAndAgent(std::string_view line, std::size_t bytesSpace, LineFie
     if (agentOpen == NotFound) {
         return;
     }
-    const std::size_t agentClose = findChar(line, '"', agentOpen + 1);
+    const std::size_t agentClose = findClosingQuote(line, agentOpen + 1);
     if (agentClose == NotFound) {
         return;
     }
@@ -186,20 +215,27 @@ LineResult scanLine(std::string_view line, LineFields& fields, const DateTime& r
     if (fields.dateTime.date.isNull()) {
         return LineResult::NotUnderstood;
     }
-    if (!inRange(fields.dateTime, readStart, readEnd)) {
+    if (shownZoneMode() != ZoneMode::AsWritten && !inShownZone(slice(line, timeEnd + 1, line.size()), fields)) {
+        return LineResult::NotUnderstood;
+    }
+    if (!inReadRange(fields.dateTime, readStart, readEnd)) {
         return LineResult::OutsideRange;
     }
     fields.address = slice(line, addressStart, addressEnd);
 
-    // "METHOD file protocol"
+    // "METHOD file protocol". The request ends at its closing quote, so one
+    // without a protocol ("GET /") or a bare "-" leaves the fields after it
+    // where they are.
     const std::size_t methodStart = openedAt(findChar(line, '"', timeEnd), 1);
-    const std::size_t methodEnd = closedBy(line, ' ', methodStart);
+    const std::size_t requestClose = findQuoteSpace(line, methodStart);
+    const std::size_t requestEnd = requestClose == NotFound ? line.size() : requestClose;
+    const std::size_t methodEnd = std::min(closedBy(line, ' ', methodStart), requestEnd);
     fields.method = slice(line, methodStart, methodEnd);
-    const std::size_t fileEnd = closedBy(line, ' ', methodEnd + 1);
+    const std::size_t fileEnd = std::min(closedBy(line, ' ', methodEnd + 1), requestEnd);
     fields.file = slice(line, methodEnd + 1, fileEnd);
 
     // Status code after the request's closing quote, then the bytes.
-    const std::size_t codeStart = openedAt(findQuoteSpace(line, fileEnd), 2);
+    const std::size_t codeStart = openedAt(requestClose, 2);
     const std::size_t codeEnd = closedBy(line, ' ', codeStart);
     fields.code = readInteger(slice(line, codeStart, codeEnd));
     const std::size_t bytesStart = codeEnd + 1;
@@ -209,6 +245,13 @@ LineResult scanLine(std::string_view line, LineFields& fields, const DateTime& r
 
     scanReferrerAndAgent(line, bytesSpace, fields);
     return LineResult::Accepted;
+}
+
+bool inReadRange(const DateTime& when, const DateTime& readStart, const DateTime& readEnd) {
+    if (!readStart.date.isNull() && when < readStart) {
+        return false;
+    }
+    return readEnd.date.isNull() || !(readEnd < when);
 }
 
 void fillRecord(const LineFields& fields, Record& record) {
@@ -222,6 +265,16 @@ void fillRecord(const LineFields& fields, Record& record) {
     if (fields.hasAgent) {
         record.userAgentId = userAgents.intern(fields.agent);
     }
+    keepLayoutFields(fields, record);
+}
+
+int32_t servedMicrosKept(int64_t micros) {
+    return micros < 0 ? -1 : static_cast<int32_t>(std::min<int64_t>(micros, INT32_MAX));
+}
+
+void keepLayoutFields(const LineFields& fields, Record& record) {
+    if (!fields.virtualHost.empty()) record.virtualHost = fields.virtualHost;
+    record.servedMicros = servedMicrosKept(fields.servedMicros);
 }
 
 // A rejected line must leave no trace in the string tables or the text pool,

@@ -8,9 +8,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <stdexcept>
+#include <utility>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/UsableCores.h"
 #include "ingest/LineKeeper.h"
@@ -39,18 +43,62 @@ struct ScannedLine {
     void fill(Record& record) const { fillRecord(fields, record); }
 };
 
-ScannedLine scan(std::string_view raw, const DateTime& readStart, const DateTime& readEnd) {
+ScannedLine scan(std::string_view raw, const LineLayout& layout, const DateTime& readStart, const DateTime& readEnd) {
     ScannedLine line;
     const std::string_view text = lineText(raw);
     line.textLength = text.size();
-    line.lineKind = scanKind(text, line.fields, readStart, readEnd);
+    line.lineKind = scanKind(text, layout, line.fields, readStart, readEnd);
     return line;
 }
 
+// The log's first bytes, read before the loop to choose its layout, then
+// given again to the loop ahead of the rest.
+class PeekedSource : public LogSource {
+public:
+    static constexpr std::size_t PeekSize = 64 * 1024;
+
+    explicit PeekedSource(LogSource& source) : source(source) {
+        head.resize(PeekSize);
+        std::size_t got = 0;
+        // A read error here is given after the bytes read before it, as the
+        // loop would have met it.
+        try {
+            while (got < PeekSize) {
+                const std::size_t n = source.read(head.data() + got, PeekSize - got);
+                if (n == 0) break;
+                got += n;
+            }
+        } catch (const std::runtime_error&) {
+            failure = std::current_exception();
+        }
+        head.resize(got);
+    }
+    std::string_view firstBytes() const { return head; }
+    std::size_t read(char* buf, std::size_t n) override {
+        if (given < head.size()) {
+            const std::size_t n2 = std::min(n, head.size() - given);
+            std::memcpy(buf, head.data() + given, n2);
+            given += n2;
+            return n2;
+        }
+        if (failure) std::rethrow_exception(std::exchange(failure, nullptr));
+        return source.read(buf, n);
+    }
+    uint64_t size() const override { return source.size(); }
+    std::string path() const override { return source.path(); }
+
+private:
+    LogSource& source;
+    std::string head;
+    std::size_t given = 0;
+    std::exception_ptr failure;
+};
+
 class ReadLoop {
 public:
-    ReadLoop(LogSource& source, const DateTime& readStart, const DateTime& readEnd, LineKeeper& keeper)
-        : source(source), readStart(readStart), readEnd(readEnd), keeper(keeper) {}
+    ReadLoop(LogSource& source, const LineLayout& layout, const DateTime& readStart, const DateTime& readEnd,
+             LineKeeper& keeper)
+        : source(source), layout(layout), readStart(readStart), readEnd(readEnd), keeper(keeper) {}
 
     void run() {
         const auto block = std::make_unique_for_overwrite<char[]>(ReadBlockSize);
@@ -99,9 +147,10 @@ private:
         pending.append(piece);
     }
 
-    bool line(std::string_view text) { return keeper.keep(scan(text, readStart, readEnd)); }
+    bool line(std::string_view text) { return keeper.keep(scan(text, layout, readStart, readEnd)); }
 
     LogSource& source;
+    const LineLayout& layout;
     const DateTime& readStart;
     const DateTime& readEnd;
     LineKeeper& keeper;
@@ -124,12 +173,17 @@ void setReadThreads(unsigned threads) { readThreadsWanted = threads; }
 
 void readLogLines(LogSource& source, const DateTime& readStart, const DateTime& readEnd, const RecordSink& sink,
                   const ProgressFn& progress, const std::atomic<bool>* stop, ReadCounts& counts) {
-    LineKeeper keeper(source, sink, progress, stop, counts);
-    const unsigned threads = readThreads();
+    PeekedSource peeked(source);
+    const LayoutChoice choice = chooseLayout(peeked.firstBytes(), logLayout());
+    counts.layout = choice.layout->name;
+    choice.layout->fileHost = virtualHostOfFile(source.path());
+    if (!choice.fitted) counts.layoutsTried = choice.tried;
+    LineKeeper keeper(peeked, sink, progress, stop, counts);
+    const unsigned threads = choice.layout->keepsState() ? 1 : readThreads();
     if (threads <= 1) {
-        ReadLoop(source, readStart, readEnd, keeper).run();
+        ReadLoop(peeked, *choice.layout, readStart, readEnd, keeper).run();
     } else {
-        readInParallel(source, readStart, readEnd, keeper, threads);
+        readInParallel(peeked, *choice.layout, readStart, readEnd, keeper, threads);
     }
 }
 
@@ -138,6 +192,28 @@ ReadCounts readLogLines(LogSource& source, const DateTime& readStart, const Date
     ReadCounts counts;
     readLogLines(source, readStart, readEnd, sink, progress, stop, counts);
     return counts;
+}
+
+bool holdsAccessLogLine(LogSource& source) {
+    std::string pending;
+    std::vector<char> buffer(64 * 1024);
+    bool anyLine = false;
+    const auto understood = [&anyLine](std::string_view line) {
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty()) return false;
+        anyLine = true;
+        LineFields fields;
+        return scanLine(line, fields, DateTime{}, DateTime{}) != LineResult::NotUnderstood;
+    };
+    for (std::size_t n; (n = source.read(buffer.data(), buffer.size())) > 0;) {
+        pending.append(buffer.data(), n);
+        std::size_t start = 0;
+        for (std::size_t end; (end = pending.find('\n', start)) != std::string::npos; start = end + 1) {
+            if (understood(std::string_view(pending).substr(start, end - start))) return true;
+        }
+        pending.erase(0, start);
+    }
+    return understood(pending) || !anyLine;
 }
 
 }  // namespace trawlex

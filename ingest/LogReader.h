@@ -21,6 +21,8 @@ public:
     virtual std::size_t read(char* buf, std::size_t n) = 0;
     // Size of the file on disk in bytes, 0 when unknown (standard input).
     virtual uint64_t size() const = 0;
+    // The path the bytes come from, empty when they have none.
+    virtual std::string path() const { return {}; }
 };
 
 // Opens a plain or gzip-compressed file (by its ".gz" ending), or standard
@@ -41,6 +43,10 @@ struct ReadCounts {
     uint64_t bytesRead = 0;
     bool stopped = false;
     DateTime firstRecord;     // of the first accepted record; null date when none
+    std::string layout;       // the layout the log was read with ("combined", "json", ...)
+    // Empty when a layout fitted the first lines; else the layouts tried, and
+    // the log was read as combined (any hits it holds are still kept).
+    std::string layoutsTried;
 };
 
 using RecordSink = std::function<void(RecordPtr)>;
@@ -57,6 +63,13 @@ ReadCounts readLogLines(LogSource& source, const DateTime& readStart, const Date
 void readLogLines(LogSource& source, const DateTime& readStart, const DateTime& readEnd,
                   const RecordSink& sink, const ProgressFn& progress, const std::atomic<bool>* stop,
                   ReadCounts& counts);
+
+// Reads lines from the start until one has an access-log line's date (in any
+// range) or the source ends: false for a file of another kind, whose lines a
+// read would all refuse. An empty log (no line but empty ones) is a log. A
+// log stops the look at its first line.
+// Throws std::runtime_error on a read error.
+bool holdsAccessLogLine(LogSource& source);
 
 // How many threads scan lines: 0 (the default) picks by the cores there are,
 // one thread on one or two; 1 keeps the read on the calling thread. Either way

@@ -58,6 +58,7 @@ public:
         return got;
     }
     uint64_t size() const override { return bytes; }
+    std::string path() const override { return owned ? name : std::string(); }
 
 private:
     std::FILE* file;
@@ -91,6 +92,7 @@ public:
         return static_cast<std::size_t>(got);
     }
     uint64_t size() const override { return bytes; }
+    std::string path() const override { return name; }
 
 private:
     std::string errorText() {

@@ -64,6 +64,7 @@ struct ParallelLine {
     DateTime when;
     int32_t code = 0;
     int32_t bytes = 0;
+    int32_t servedMicros = -1;
     uint32_t textLength = 0;  // lines are at most MaxLineLength long
     // Empty lines just before this one: they are counted, not held, so a log
     // of blank lines takes no memory per line.
@@ -78,6 +79,7 @@ struct ParallelLine {
         record.dateTime = when;
         record.code = code;
         record.bytes = bytes;
+        record.servedMicros = servedMicros;
         ReadTexts::fill(texts, record);
     }
 };
@@ -97,7 +99,8 @@ struct Chunk {
     uint64_t readySeq = ~uint64_t{0};  // the chunk of the log scanned into it
 };
 
-void scanChunk(Chunk& chunk, const DateTime& readStart, const DateTime& readEnd, ReadTexts::Finder& finder,
+void scanChunk(Chunk& chunk, const LineLayout& layout, const DateTime& readStart, const DateTime& readEnd,
+               ReadTexts::Finder& finder,
                const std::shared_ptr<TextPool>& pool) {
     const std::string_view bytes = chunk.bytes.view();
     chunk.lines.clear();
@@ -121,11 +124,12 @@ void scanChunk(Chunk& chunk, const DateTime& readStart, const DateTime& readEnd,
         line.emptyBefore = static_cast<uint32_t>(empty);
         empty = 0;
         line.textLength = static_cast<uint32_t>(text.size());
-        line.lineKind = scanKind(text, fields, readStart, readEnd);
+        line.lineKind = scanKind(text, layout, fields, readStart, readEnd);
         line.when = fields.dateTime;
         if (line.lineKind == LineKind::Accepted) {
             line.code = fields.code;
             line.bytes = fields.bytes;
+            line.servedMicros = servedMicrosKept(fields.servedMicros);
             line.texts = finder.find(fields);
             ++accepted;
         }
@@ -141,9 +145,10 @@ void scanChunk(Chunk& chunk, const DateTime& readStart, const DateTime& readEnd,
 // the memory a read takes, whatever the speed of its parts.
 class ParallelReadLoop {
 public:
-    ParallelReadLoop(LogSource& source, const DateTime& readStart, const DateTime& readEnd, LineKeeper& keeper,
-                     unsigned threads)
-        : source(source), readStart(readStart), readEnd(readEnd), keeper(keeper), chunks(threads + 1) {
+    ParallelReadLoop(LogSource& source, const LineLayout& layout, const DateTime& readStart, const DateTime& readEnd,
+                     LineKeeper& keeper, unsigned threads)
+        : source(source), layout(layout), readStart(readStart), readEnd(readEnd), keeper(keeper),
+          chunks(threads + 1) {
         // Made here, where running out of memory is thrown to the caller
         // rather than ending the program from a scanning thread.
         finders.reserve(threads);
@@ -189,7 +194,7 @@ private:
             Chunk* chunk = readNext(seq);
             if (!chunk) return;
             try {
-                scanChunk(*chunk, readStart, readEnd, finder, pool);
+                scanChunk(*chunk, layout, readStart, readEnd, finder, pool);
             } catch (...) {
                 chunk->failure = std::current_exception();
             }
@@ -310,6 +315,7 @@ private:
     }
 
     LogSource& source;
+    const LineLayout& layout;
     const DateTime& readStart;
     const DateTime& readEnd;
     LineKeeper& keeper;
@@ -349,9 +355,9 @@ void giveBackMemory() {
 
 }  // namespace
 
-void readInParallel(LogSource& source, const DateTime& readStart, const DateTime& readEnd, LineKeeper& keeper,
-                    unsigned threads) {
-    ParallelReadLoop(source, readStart, readEnd, keeper, threads).run();
+void readInParallel(LogSource& source, const LineLayout& layout, const DateTime& readStart, const DateTime& readEnd,
+                    LineKeeper& keeper, unsigned threads) {
+    ParallelReadLoop(source, layout, readStart, readEnd, keeper, threads).run();
     giveBackMemory();
 }
 

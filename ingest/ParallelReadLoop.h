@@ -13,7 +13,7 @@ namespace trawlex {
 // Reads the whole source with `threads` scanning threads. A read error or an
 // overlong line ends the reading, but the lines before it are kept first, as
 // the one-thread loop keeps them; then it is thrown.
-void readInParallel(LogSource& source, const DateTime& readStart, const DateTime& readEnd, LineKeeper& keeper,
-                    unsigned threads);
+void readInParallel(LogSource& source, const LineLayout& layout, const DateTime& readStart, const DateTime& readEnd,
+                    LineKeeper& keeper, unsigned threads);
 
 }  // namespace trawlex

@@ -11,10 +11,21 @@ constexpr unsigned ShownDateFlags = DayNumber | MonthNumber | YearShort;
 
 std::optional<Date> parseTypedDate(std::string_view text, int dateOrder) {
     Date date;
-    if (!date.parse(text, dateOrder) || date.isNull()) {
+    if (!date.parseTyped(text, dateOrder) || date.isNull()) {
         return std::nullopt;
     }
     return date;
+}
+
+std::vector<std::string> readLogDatesExplanation(int dateOrder) {
+    return {
+        "Enter the date range to read from the log file",
+        "The range is inclusive. Leave the start date",
+        "blank to read from the beginning fo the file.",
+        "Leave the end date blank to read to the end",
+        "of the file. Leave both dates blank to read the",
+        std::string("whole file. Date format is ") + typedDatePattern(dateOrder) + " (or yyyy-mm-dd).",
+    };
 }
 
 DateTime oneSecondAfter(DateTime instant) {

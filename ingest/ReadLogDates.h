@@ -5,17 +5,22 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Date.h"
 
 namespace trawlex {
 
-// A typed date, or nothing when the text does not give a real date (an
-// impossible day, letters, an empty text, the null date 0/0/0).
+// A typed date (in the date order, or as yyyy-mm-dd), or nothing when the text
+// does not give a real date (an impossible day, letters, an empty text, the
+// null date 0/0/0).
 std::optional<Date> parseTypedDate(std::string_view text, int dateOrder);
 
 // The instant one second later, carrying into the next day.
 DateTime oneSecondAfter(DateTime instant);
+
+// The dialog's explanation, its last line naming the date format in force.
+std::vector<std::string> readLogDatesExplanation(int dateOrder);
 
 class ReadLogDates {
 public:

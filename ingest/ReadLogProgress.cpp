@@ -31,12 +31,13 @@ bool ReadLogProgress::update(const ReadProgress& progress, Clock::time_point now
 
 std::string ReadLogProgress::processingText(uint64_t linesNotUnderstood) {
     std::string text = "Processing visits...";
-    if (linesNotUnderstood == 1) {
-        text += " 1 line was not an access-log line.";
-    } else if (linesNotUnderstood > 1) {
-        text += " " + groupThousands(static_cast<unsigned long long>(linesNotUnderstood)) + " lines were not access-log lines.";
-    }
+    if (linesNotUnderstood > 0) text += " " + notUnderstoodText(linesNotUnderstood);
     return text;
+}
+
+std::string ReadLogProgress::notUnderstoodText(uint64_t linesNotUnderstood) {
+    if (linesNotUnderstood == 1) return "1 line was not an access-log line.";
+    return groupThousands(static_cast<unsigned long long>(linesNotUnderstood)) + " lines were not access-log lines.";
 }
 
 }  // namespace trawlex

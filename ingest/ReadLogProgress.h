@@ -40,6 +40,8 @@ public:
     // After the loop, while the visits are worked out: "Processing visits...",
     // followed by how many lines were not access-log lines when there were any.
     static std::string processingText(uint64_t linesNotUnderstood);
+    // "1 line was not an access-log line." or "N lines were not access-log lines."
+    static std::string notUnderstoodText(uint64_t linesNotUnderstood);
 
 private:
     uint64_t fileSize;

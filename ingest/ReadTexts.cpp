@@ -33,13 +33,14 @@ ReadText& ReadTexts::Finder::find(ReadTextTable& table, Recent& slots, ReadText*
 }
 
 LineTexts ReadTexts::Finder::find(const LineFields& fields) {
-    std::array<Recent, 5>& slots = *recent;
+    std::array<Recent, 6>& slots = *recent;
     LineTexts found;
     found.address = &find(texts.addresses, slots[0], last.address, fields.address);
     found.method = &find(texts.methods, slots[1], last.method, fields.method);
     found.file = &find(texts.files, slots[2], last.file, fields.file);
     found.referrer = &find(texts.referrers, slots[3], last.referrer, fields.referrer);
     if (fields.hasAgent) found.agent = &find(texts.agents, slots[4], last.agent, fields.agent);
+    if (!fields.virtualHost.empty()) found.host = &find(texts.hosts, slots[5], last.host, fields.virtualHost);
     return found;
 }
 
@@ -111,6 +112,7 @@ void ReadTexts::fill(const LineTexts& texts, Record& record) {
     keepFile(*texts.file, record);
     keepReferrer(*texts.referrer, record);
     if (texts.agent) keepAgent(*texts.agent, record);
+    if (texts.host) keepPooled(*texts.host, record.virtualHost);
 }
 
 }  // namespace trawlex

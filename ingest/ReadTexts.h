@@ -90,6 +90,7 @@ struct LineTexts {
     ReadText* file = nullptr;
     ReadText* referrer = nullptr;
     ReadText* agent = nullptr;
+    ReadText* host = nullptr;  // the virtual host, when the line has one
 };
 
 class ReadTexts {
@@ -117,7 +118,7 @@ public:
 
         ReadTexts& texts;
         LineTexts last;
-        std::unique_ptr<std::array<Recent, 5>> recent = std::make_unique<std::array<Recent, 5>>();
+        std::unique_ptr<std::array<Recent, 6>> recent = std::make_unique<std::array<Recent, 6>>();
     };
 
     // Keeps the line's texts in a fresh record as fillRecord does from the
@@ -131,6 +132,7 @@ private:
     ReadTextTable files;
     ReadTextTable referrers;
     ReadTextTable agents;
+    ReadTextTable hosts;
 };
 
 }  // namespace trawlex

@@ -2,6 +2,8 @@
 // and its block in the database file.
 #include "ingest/Record.h"
 
+#include <algorithm>
+
 #include "ingest/ExtensionLists.h"
 #include "ingest/Referrer.h"
 
@@ -85,6 +87,10 @@ void Record::store(ArchiveWriter& out) const {
     out.writeId(searchStringId);
     out.writeId(partialDomainId);
     out.writeId(fullDomainId);
+    if (out.recordExtras) {
+        out.writeText(virtualHost.view());
+        out.writeI32(servedMicros);
+    }
 }
 
 namespace {
@@ -118,6 +124,12 @@ void loadRecord(Record& r, ArchiveReader& in, Pool&& pool) {
         r.partialDomainId = in.readId("record partial domain id");
         r.fullDomainId = in.readId("record full domain id");
     }
+    r.virtualHost = PooledText();
+    r.servedMicros = -1;
+    if (in.recordExtras) {
+        r.virtualHost = pool(in.readTextView("record virtual host"));
+        r.servedMicros = std::max(-1, in.readI32("record time served"));
+    }
 }
 
 }  // namespace
@@ -143,6 +155,11 @@ std::size_t Record::storedLength(std::string_view bytes, const ArchiveReader& in
     at += id;
     if (hasUnusedValue(in.fileVersion)) at += 4;
     if (hasReferrerIds(in.fileVersion)) at += 3 * id;
+    if (in.recordExtras) {
+        at = ArchiveReader::textEnd(bytes, at);
+        if (at == std::string_view::npos) return 0;
+        at += 4;
+    }
     return at <= bytes.size() ? at : 0;
 }
 

@@ -23,6 +23,7 @@ public:
     DateTime dateTime;
     int32_t code = 0;
     int32_t bytes = 0;             // 0 when logged as "-"
+    int32_t servedMicros = -1;     // time taken to serve, -1 when the layout has none
     StringId fileId = NoId;        // in fileNames: the request's second word as written
     StringId domainId = NoId;      // referrer host, unresolved, in domainNames
     StringId partialDomainId = NoId;
@@ -38,6 +39,7 @@ public:
     PooledText referrer;           // as written between its quotes; may be "" or "-"
     PooledText requestType;        // "GET", "POST", ...
     PooledText ipAddress;
+    PooledText virtualHost;        // empty when the layout has none
     // Visit links into records the book keeps alive (not counted, not stored).
     Record* visitEntry = nullptr;
     Record* visitExit = nullptr;
@@ -52,6 +54,8 @@ public:
     void deriveReferrerValues();
 
     const std::string& fileName() const { return fileNames.lookup(fileId); }
+    // A virtual host or a time served: kept only by files of version 2.1.
+    bool holdsExtras() const { return servedMicros >= 0 || !virtualHost.view().empty(); }
     // The domain id shown at a resolution level (0 none, 1 partial, 2 full).
     StringId domainIdAt(int level) const;
     // The record that begins this record's visit: visitEntry, or itself.

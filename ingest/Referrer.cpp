@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/IdStringMap.h"
@@ -49,6 +50,9 @@ bool isSecondLevelMarker(std::string_view text) {
     return std::binary_search(SecondLevelMarkers.begin(), SecondLevelMarkers.end(), text);
 }
 
+// A bracketed IPv6 address ends in "]", which belongs to the host.
+bool endsBracketedAddress(std::string_view host) { return host.front() == '[' && host.back() == ']'; }
+
 // A view into the referrer (or the no-referrer text), so that deriving the
 // domain of a log line copies nothing before the table lookup.
 std::string_view hostOf(std::string_view referrer) {
@@ -56,13 +60,63 @@ std::string_view hostOf(std::string_view referrer) {
     if (start == std::string_view::npos) return NoReferrerDomain;
     const std::size_t slash = referrer.find('/', start);
     std::string_view host = referrer.substr(start, slash == std::string_view::npos ? slash : slash - start);
-    while (host.size() > 1 && !isLetterOrDigit(host.back())) host.remove_suffix(1);
+    while (host.size() > 1 && !isLetterOrDigit(host.back()) && !endsBracketedAddress(host)) host.remove_suffix(1);
     return host;
+}
+
+bool allDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Four numbers of one to three digits, none above 255, between three dots.
+bool isIpv4(std::string_view text) {
+    for (int part = 0; part < 4; ++part) {
+        const std::size_t dot = part < 3 ? text.find('.') : text.size();
+        if (dot == std::string_view::npos) return false;
+        const std::string_view number = text.substr(0, dot);
+        if (number.size() > 3 || !allDigits(number) || std::stoi(std::string(number)) > 255) return false;
+        text.remove_prefix(std::min(dot + 1, text.size()));
+        if (part < 3 && text.empty()) return false;
+    }
+    return text.empty();
+}
+
+// "[" hexadecimal digits, colons and dots (an IPv4 tail) "]".
+bool isBracketedIpv6(std::string_view text) {
+    if (text.size() < 4 || text.front() != '[' || text.back() != ']') return false;
+    const std::string_view inside = text.substr(1, text.size() - 2);
+    return inside.find(':') != std::string_view::npos && std::all_of(inside.begin(), inside.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' ||
+                      c == '.';
+           });
+}
+
+// A host that is an address, not a name (after any user part, with or
+// without a port): its dots separate no domain levels, so it is its own
+// domain at every resolution.
+bool isAddressHost(std::string_view host) {
+    if (const std::size_t at = host.rfind('@'); at != std::string_view::npos) host.remove_prefix(at + 1);
+    if (host.starts_with('[')) {
+        const std::size_t close = host.find(']');
+        if (close == std::string_view::npos) return false;
+        const std::string_view port = host.substr(close + 1);
+        return isBracketedIpv6(host.substr(0, close + 1)) && (port.empty() || (port[0] == ':' && allDigits(port.substr(1))));
+    }
+    if (const std::size_t colon = host.rfind(':'); colon != std::string_view::npos) {
+        if (!allDigits(host.substr(colon + 1))) return false;
+        host = host.substr(0, colon);
+    }
+    return isIpv4(host);
 }
 
 // Both results are views into `domain`: the partial form is a suffix of it and
 // the full form a part of that suffix.
 void resolve(std::string_view domain, std::string_view& partial, std::string_view& full) {
+    if (isAddressHost(domain)) {
+        partial = domain;
+        full = domain;
+        return;
+    }
     std::string_view s = domain;
     std::string_view q = domain;
     if (const std::size_t dot = s.rfind('.'); dot != std::string_view::npos) q = s.substr(0, dot);

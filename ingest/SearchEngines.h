@@ -24,7 +24,8 @@ void loadSearchEngines();
 void writeDefaultSearchEngineFile();
 // Reads definition pairs from a stream (comments, blank lines, words in pairs).
 std::vector<SearchEngine> readSearchEngines(std::istream& in);
-// The 176 lines of the default file, without line ends.
+// The lines of the default file, without line ends: the 176 of the first
+// default file, then the engines of today.
 const std::vector<std::string>& defaultSearchEngineLines();
 
 // Changes whenever searchEngines is reloaded, so caches of matches can tell.

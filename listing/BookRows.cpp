@@ -84,6 +84,11 @@ BookRows::BookRows(const RecordBook& book, std::size_t limit)
       hasTotals(hasTotalsRow(book.currentViewType)) {
     if (hasTotals) {
         totalTexts = totalsRow(rows, columns);
+        // A view with nothing in it (a day without hits) still ends with its
+        // totals: zeros, not a row left out.
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (summed(columns[i]) && totalTexts[i].empty()) totalTexts[i].push_back('0');
+        }
         totalNumbers = trawlex::totalValues(rows, columns);
     }
 }

@@ -68,16 +68,16 @@ int64_t LiveRead::step() {
 int64_t LiveRead::readLines(const std::string& text) {
     const std::size_t held = book.records.size();
     LinesSource source(text);
-    // A book only saved needs no visits: they are not stored.
-    const ReadLogResult result =
-        visits ? readLog(book, source, start, end) : readLogRecords(book, source, start, end);
+    const ReadLogResult result = readLog(book, source, start, end);
     sums.added += result.counts.processed;
     sums.outsideRange += result.counts.outOfRange;
     sums.notUnderstood += result.linesNotUnderstood();
     sums.refusedValues += result.refusedValues;
     // New hits are mostly later than every one held: the sort then only
-    // checks them.
+    // checks them. A book only saved needs no visits: they are not stored.
+    // The value lists are put in order once, before a save (orderForSave).
     book.sortRecords(held);
+    if (visits) book.processPendingVisits();
     return result.counts.processed;
 }
 

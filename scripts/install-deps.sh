@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   libwxgtk3.2-dev
-  zlib1g-dev libcurl4-openssl-dev
+  zlib1g-dev libcurl4-openssl-dev tzdata
   libcairo2-dev fonts-dejavu-core libexpat1-dev
   libcli11-dev
   libncurses-dev tmux

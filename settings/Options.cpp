@@ -36,6 +36,12 @@ std::unique_ptr<Options> loadOptions() {
     o->imageExtensions = readTextOr("ImageExtensions", DefaultImageExtensions);
     o->searchEngineFile = readTextOr("SearchEngineFile", defaultSearchEngineFile());
     o->domainResolution = readChoice("DomainResolution", 2, 0);
+    o->logLayout = readTextOr("LogLayout", o->logLayout);
+    o->ownLogLayout = readTextOr("OwnLogLayout", "");
+    o->timeZone = readTextOr("TimeZone", o->timeZone);
+    uint32_t forwarded = 0;
+    o->clientFromForwardedFor = readNumber("ClientFromForwardedFor", forwarded) && forwarded != 0;
+    o->virtualHostPatterns = readTextOr("VirtualHostPatterns", "");
     return o;
 }
 
@@ -54,6 +60,11 @@ void saveOptions() {
     writeText("ImageExtensions", o.imageExtensions);
     writeText("SearchEngineFile", o.searchEngineFile);
     writeNumber("DomainResolution", static_cast<uint32_t>(o.domainResolution));
+    writeText("LogLayout", o.logLayout);
+    writeText("OwnLogLayout", o.ownLogLayout);
+    writeText("TimeZone", o.timeZone);
+    writeNumber("ClientFromForwardedFor", o.clientFromForwardedFor ? 1 : 0);
+    writeText("VirtualHostPatterns", o.virtualHostPatterns);
 }
 
 void resetOptions() { loaded.reset(); }

@@ -13,6 +13,11 @@ struct Options {
     std::string imageExtensions;    // "ImageExtensions"
     std::string searchEngineFile;   // "SearchEngineFile"
     int domainResolution = 0;       // "DomainResolution": 0 none, 1 partial, 2 full
+    std::string logLayout = "automatic";  // "LogLayout": "automatic", a preset's name, or "own"
+    std::string ownLogLayout;       // "OwnLogLayout": an Apache LogFormat or nginx log_format string
+    std::string timeZone = "as written";  // "TimeZone": "as written", "UTC" or a tz zone name
+    bool clientFromForwardedFor = false;  // "ClientFromForwardedFor"
+    std::string virtualHostPatterns;  // "VirtualHostPatterns": "access-shop*.log=shop.example; ..."
 };
 
 extern const char* const DefaultPageExtensions;   // "htm,php,cgi,php,php3,phtml,pl"
@@ -21,7 +26,7 @@ extern const char* const DefaultImageExtensions;  // "jpg,jpeg,gif,bmp,png,ico"
 // The options object; the first call loads it. A stored number outside its
 // range (a date format or resolution other than 0-2) reads as the default.
 Options& options();
-// Writes the six options in their order, whatever changed.
+// Writes the options in their order, whatever changed.
 void saveOptions();
 // Forgets the loaded options so the next options() call loads them again.
 void resetOptions();

@@ -20,23 +20,23 @@ constexpr std::array<DefaultColumn, ColumnCount> defaultColumns{{
     {"File", 200, false},
     {"Referrer", 300, false},
     {"Code", 80, true},
-    {"Bytes", 80, true},
+    {"Bytes", 130, true},
     {"Referrer Domain", 200, false},
-    {"Request Type", 80, false},
+    {"Request Type", 110, false},
     {"User Agent", 300, false},
-    {"Hits", 80, true},
-    {"Order", 80, true},
-    {"Monthly Av Hits", 110, true},
-    {"Monthly Av KBytes", 110, true},
+    {"Hits", 90, true},
+    {"Order", 90, true},
+    {"Monthly Av Hits", 125, true},
+    {"Monthly Av KBytes", 145, true},
     {"Daily Av Hits", 110, true},
-    {"Daily Av KBytes", 110, true},
-    {"Description", 80, true},
+    {"Daily Av KBytes", 125, true},
+    {"Description", 100, true},
     {"Total KBytes", 110, true},
     {"Search String", 200, false},
     {"Entry Page", 200, false},
     {"Entry Referrer", 300, false},
     {"Entry Referrer Domain", 200, false},
-    {"Entry Request Type", 80, false},
+    {"Entry Request Type", 150, false},
     {"Entry Search String", 200, false},
     {"Exit Page", 200, false},
     {"Day", 100, false},
@@ -48,6 +48,9 @@ constexpr std::array<DefaultColumn, ColumnCount> defaultColumns{{
     {"Visitors", 80, true},
     {"% Hits", 70, true},
     {"% Bytes", 70, true},
+    {"Virtual Host", 200, false},
+    {"Time Served", 100, true},
+    {"Most Time Served", 140, true},
     {"Browser", 150, false},
     {"Operating System", 150, false},
     {"Device", 80, false},
@@ -84,20 +87,23 @@ using C = ColumnId;
 constexpr ColumnId recordColumns[] = {
     C::Date, C::IpAddress, C::File, C::Referrer, C::ReferrerDomain, C::RequestType, C::SearchString, C::Code,
     C::UserAgent, C::Bytes, C::EntryPage, C::EntryReferrer, C::EntryReferrerDomain, C::EntryRequestType,
-    C::EntrySearchString, C::ExitPage, TRAWLEX_TIME_COLUMNS, TRAWLEX_VISITOR_COLUMNS};
+    C::EntrySearchString, C::ExitPage, TRAWLEX_TIME_COLUMNS, C::VirtualHost, C::TimeServed, TRAWLEX_VISITOR_COLUMNS};
 constexpr ColumnId summaryColumns[] = {
     C::Hits, C::Order, C::IpAddress, C::File, C::Referrer, C::ReferrerDomain, C::RequestType, C::SearchString,
     C::Code, C::UserAgent, C::Bytes, C::EntryPage, C::EntryReferrer, C::EntryReferrerDomain, C::EntryRequestType,
-    C::EntrySearchString, C::ExitPage, TRAWLEX_TIME_COLUMNS, TRAWLEX_VISITOR_COLUMNS, TRAWLEX_MEASURE_COLUMNS};
+    C::EntrySearchString, C::ExitPage, TRAWLEX_TIME_COLUMNS, C::VirtualHost, C::TimeServed, C::MostTimeServed,
+    TRAWLEX_VISITOR_COLUMNS, TRAWLEX_MEASURE_COLUMNS};
 constexpr ColumnId visitColumns[] = {
     C::IpAddress, C::Code, C::UserAgent, C::Bytes, C::EntryPage, C::EntryReferrer, C::EntryReferrerDomain,
-    C::EntryRequestType, C::EntrySearchString, C::ExitPage, TRAWLEX_TIME_COLUMNS, TRAWLEX_VISITOR_COLUMNS,
-    TRAWLEX_MEASURE_COLUMNS};
+    C::EntryRequestType, C::EntrySearchString, C::ExitPage, TRAWLEX_TIME_COLUMNS, C::VirtualHost, C::TimeServed,
+    C::MostTimeServed, TRAWLEX_VISITOR_COLUMNS, TRAWLEX_MEASURE_COLUMNS};
 #undef TRAWLEX_TIME_COLUMNS
 #undef TRAWLEX_MEASURE_COLUMNS
 #undef TRAWLEX_VISITOR_COLUMNS
-constexpr ColumnId totalSummaryColumns[] = {
-    C::Description, C::Hits, C::Bytes, C::MonthlyAvHits, C::MonthlyAvKBytes, C::DailyAvHits, C::DailyAvKBytes};
+// Total KBytes is one of the Total Summary's own columns: a user who removed
+// it can add it back.
+constexpr ColumnId totalSummaryColumns[] = {C::Description,   C::Hits,          C::TotalKBytes,  C::Bytes,
+                                            C::MonthlyAvHits, C::MonthlyAvKBytes, C::DailyAvHits, C::DailyAvKBytes};
 
 constexpr ColumnId countedColumns[] = {C::Hits, C::Order};
 constexpr ColumnId descriptionColumn[] = {C::Description};

@@ -47,15 +47,19 @@ enum class ColumnId : uint32_t {
     Visitors = 30,
     HitsPercent = 31,
     BytesPercent = 32,
+    // Fields of the log layouts that have them (ingest/LogLayout.h).
+    VirtualHost = 33,
+    TimeServed = 34,      // a hit's own time; a summary row's average
+    MostTimeServed = 35,  // a hit's own time; a summary row's largest
     // Who sent the hit, derived from its agent and address (who/):
-    Browser = 33,
-    OperatingSystem = 34,
-    Device = 35,
-    AgentClass = 36,
-    Country = 37,
-    City = 38,
+    Browser = 36,
+    OperatingSystem = 37,
+    Device = 38,
+    AgentClass = 39,
+    Country = 40,
+    City = 41,
 };
-constexpr uint32_t ColumnCount = 39;
+constexpr uint32_t ColumnCount = 42;
 // The columns a 1.04 database can name; a view or filter naming any other
 // column is written in this program's own version.
 constexpr uint32_t ClassicColumnCount = 24;
@@ -78,7 +82,9 @@ inline bool isMeasureColumn(ColumnId c) {
         case ColumnId::Visits:
         case ColumnId::Visitors:
         case ColumnId::HitsPercent:
-        case ColumnId::BytesPercent: return true;
+        case ColumnId::BytesPercent:
+        case ColumnId::TimeServed:
+        case ColumnId::MostTimeServed: return true;
         default: return false;
     }
 }

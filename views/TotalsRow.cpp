@@ -16,7 +16,9 @@ void TotalsAccumulator::add(const ViewRecord& row) {
 std::vector<std::string> TotalsAccumulator::texts() const {
     std::vector<std::string> result(columns.size());
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        const bool counted = columns[i] != ColumnId::Order && columns[i] != ColumnId::Code;
+        // A rank, a code, an average and a largest value add up to nothing.
+        const bool counted = columns[i] != ColumnId::Order && columns[i] != ColumnId::Code &&
+                             columns[i] != ColumnId::TimeServed && columns[i] != ColumnId::MostTimeServed;
         if (counted && sums[i] != 0.0) result[i] = groupThousands(sums[i]);
     }
     return result;

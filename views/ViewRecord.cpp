@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string_view>
 
 #include "core/PooledText.h"
@@ -48,6 +49,14 @@ const std::string& recentPercent(double value) {
     return recentText(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
 }
 
+// Milliseconds with one decimal; nothing for a hit whose layout logged no time.
+const std::string& servedText(double micros) {
+    if (micros < 0) return emptyText();
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "%.1f", micros / 1000.0);
+    return recentText(std::string(text, n > 0 ? static_cast<std::size_t>(n) : 0));
+}
+
 int sign(long long difference) { return (difference > 0) - (difference < 0); }
 
 int compareTexts(std::string_view a, std::string_view b) { return sign(a.compare(b)); }
@@ -61,6 +70,8 @@ int compareIds(StringId a, StringId b, const std::string& (*text)(StringId)) {
 int comparePooled(const PooledText& a, const PooledText& b) { return a == b ? 0 : compareTexts(a.view(), b.view()); }
 
 int compareNumbers(unsigned long long a, unsigned long long b) { return (a > b) - (a < b); }
+// Longest first, as Bytes; a hit without a time served last.
+int compareServed(double a, double b) { return (a < b) - (a > b); }
 
 // Larger first: the sign of other minus this. The difference is truncated
 // toward zero, so values less than one apart are equal.
@@ -138,6 +149,9 @@ const std::string& ViewRecord::columnText(ColumnId c) const {
         case ColumnId::Visitors: return recentGrouped(static_cast<unsigned long long>(visitors()));
         case ColumnId::HitsPercent: return recentPercent(hitsPercent());
         case ColumnId::BytesPercent: return recentPercent(bytesPercent());
+        case ColumnId::VirtualHost: return virtualHost();
+        case ColumnId::TimeServed: return servedText(servedAverage());
+        case ColumnId::MostTimeServed: return servedText(servedMost());
         default: break;
     }
     return emptyText();
@@ -160,6 +174,8 @@ double ViewRecord::columnValue(ColumnId c) const {
         case ColumnId::Visitors: return visitors();
         case ColumnId::HitsPercent: return hitsPercent();
         case ColumnId::BytesPercent: return bytesPercent();
+        case ColumnId::TimeServed: return servedAverage() / 1000.0;
+        case ColumnId::MostTimeServed: return servedMost() / 1000.0;
         default: return 0.0;
     }
 }
@@ -203,6 +219,9 @@ int ViewRecord::compareColumn(ColumnId c, const ViewRecord& other) const {
         case ColumnId::HitsPercent: return (other.hitsPercent() > hitsPercent()) - (other.hitsPercent() < hitsPercent());
         case ColumnId::BytesPercent:
             return (other.bytesPercent() > bytesPercent()) - (other.bytesPercent() < bytesPercent());
+        case ColumnId::VirtualHost: return comparePooled(a.virtualHost, b.virtualHost);
+        case ColumnId::TimeServed: return compareServed(servedAverage(), other.servedAverage());
+        case ColumnId::MostTimeServed: return compareServed(servedMost(), other.servedMost());
         default: return 0;  // Description compares only between total-summary rows
     }
 }

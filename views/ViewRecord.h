@@ -61,6 +61,11 @@ public:
     const std::string& entryRequestType() const;
     const std::string& entrySearchString() const;
     const std::string& exitPage() const;
+    const std::string& virtualHost() const { return record().virtualHost; }
+    // In microseconds, -1 when not logged: a hit's own time, a summary row's
+    // average and largest over its hits that logged one.
+    virtual double servedAverage() const { return record().servedMicros; }
+    virtual int32_t servedMost() const { return record().servedMicros; }
 
     // The cell text. A formatted text (date, number, description) lives in a
     // ring of recent texts: copy it before asking for a few thousand more.
@@ -118,6 +123,14 @@ public:
     double hitsPercent() const override { return hitShare; }
     double bytesPercent() const override { return byteShare; }
 
+    double servedAverage() const override { return servedCount ? static_cast<double>(servedSum) / servedCount : -1; }
+    int32_t servedMost() const override { return servedLargest; }
+    void setServed(uint64_t sum, uint32_t count, int32_t largest) {
+        servedSum = sum;
+        servedCount = count;
+        servedLargest = largest;
+    }
+
     void setHits(unsigned n) { hitCount = n; }
     void addHit() { ++hitCount; }
     void setOrder(unsigned n) { rank = n; }
@@ -139,6 +152,9 @@ protected:
     unsigned visitorCount = 0;
     double hitShare = 0.0;
     double byteShare = 0.0;
+    uint64_t servedSum = 0;
+    uint32_t servedCount = 0;
+    int32_t servedLargest = -1;
 };
 
 struct DayTotal {

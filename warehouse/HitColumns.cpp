@@ -38,7 +38,9 @@ void eachValue(const HitRow& row, Text text, Number number, Flag flag, Time time
     text(row.userAgent);
     flag(row.isImage);
     flag(row.isPage);
-    // Columns added later (virtual host, time served, agent class, country)
+    text(row.virtualHost);
+    number(row.servedMicros);
+    // Columns added later (agent class, country)
     // go here, before the source columns, and into hitColumns() in the same place.
     text(row.sourceFile);
     number(static_cast<int64_t>(row.sourceLine));
@@ -66,6 +68,8 @@ const std::vector<HitColumn>& hitColumns() {
         {"user_agent", "String", JsonKind::Text},
         {"is_image", "UInt8", JsonKind::Flag},
         {"is_page", "UInt8", JsonKind::Flag},
+        {"virtual_host", "String", JsonKind::Text},
+        {"time_served_us", "Int32", JsonKind::Number},
         {"source_file", "String", JsonKind::Text},
         {"source_line", "UInt64", JsonKind::Number},
         {"batch_first_line", "UInt64", JsonKind::Number},

@@ -69,6 +69,8 @@ void fillFromRecord(const Record& record, HitRow& row) {
     row.userAgent = tableText(userAgents, record.userAgentId);
     row.isImage = record.isImage;
     row.isPage = record.isPage;
+    row.virtualHost = record.virtualHost.view();
+    row.servedMicros = record.servedMicros;
 }
 
 void fillFromLine(std::string_view line, HitRow& row) {

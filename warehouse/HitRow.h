@@ -34,10 +34,12 @@ struct HitRow {
     std::string_view userAgent;
     bool isImage = false;
     bool isPage = false;
+    std::string_view virtualHost;  // empty when the layout names none
+    int32_t servedMicros = -1;     // time taken to serve; -1 when not logged
     std::string_view sourceFile;  // empty for a hit from a database file
     uint64_t sourceLine = 0;      // 1 for the first line; 0 when not known
     // Fields other readers add come here, each with its column in
-    // warehouse/HitColumns.cpp: virtual host, time served, agent class, country.
+    // warehouse/HitColumns.cpp: agent class, country.
 };
 
 // The record's fields; offset, protocol and source stay unknown.

@@ -1,7 +1,11 @@
 #include "desktop/dialogs/OptionsDlg.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/radiobut.h>
@@ -22,6 +26,7 @@ OptionsDlg::OptionsDlg(wxWindow* parent) : wxDialog(parent, 147, "Trawlex Option
 }
 
 void OptionsDlg::layOut() {
+    auto* columns = new wxBoxSizer(wxHORIZONTAL);
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(dateFormatGroup(), 0, wxEXPAND | wxALL, 10);
     top->Add(extensionsGroup(), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
@@ -32,8 +37,12 @@ void OptionsDlg::layOut() {
                                   "Show warning on entering a Record View with\n"
                                   "an excessive number of records to be displayed");
     top->Add(checkViewBox, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
-    top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxBOTTOM, 10);
-    SetSizerAndFit(top);
+    columns->Add(top, 0, wxEXPAND);
+    columns->Add(layoutGroup(), 0, wxEXPAND | wxTOP | wxRIGHT | wxBOTTOM, 10);
+    auto* whole = new wxBoxSizer(wxVERTICAL);
+    whole->Add(columns, 0, wxEXPAND);
+    whole->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxBOTTOM, 10);
+    SetSizerAndFit(whole);
     CentreOnParent();
 }
 
@@ -106,6 +115,30 @@ wxSizer* OptionsDlg::geoDatabaseGroup() {
     return box;
 }
 
+wxSizer* OptionsDlg::layoutGroup() {
+    auto* box = new wxStaticBoxSizer(wxVERTICAL, this, "Reading logs");
+    wxWindow* inside = box->GetStaticBox();
+    box->Add(new wxStaticText(inside, wxID_ANY, "Log layout:"), 0, wxLEFT | wxRIGHT | wxTOP, 6);
+    layoutChoice = new wxChoice(inside, IdLogLayout);
+    for (const LogLayoutChoice& choice : LogLayoutChoices) layoutChoice->Append(choice.label);
+    box->Add(layoutChoice, 0, wxEXPAND | wxALL, 6);
+    box->Add(new wxStaticText(inside, wxID_ANY,
+                              "Own layout string (Apache LogFormat or nginx log_format);\n"
+                              "Automatic also tries it:"),
+             0, wxLEFT | wxRIGHT, 6);
+    ownLayoutText = new wxTextCtrl(inside, IdOwnLogLayout, "", wxDefaultPosition, wxSize(360, -1));
+    box->Add(ownLayoutText, 0, wxEXPAND | wxALL, 6);
+    box->Add(new wxStaticText(inside, wxID_ANY, "Times of hits (and dates typed) in:"), 0, wxLEFT | wxRIGHT | wxTOP, 6);
+    const wxString zones[] = {"as written", "UTC", "Europe/London", "Europe/Berlin", "America/New_York"};
+    zoneBox = new wxComboBox(inside, IdTimeZone, "", wxDefaultPosition, wxDefaultSize, 5, zones);
+    box->Add(zoneBox, 0, wxEXPAND | wxALL, 6);
+    forwardedBox = new wxCheckBox(inside, IdForwardedFor,
+                                  "Behind a proxy: take the client from the first\n"
+                                  "address of X-Forwarded-For where the layout has it");
+    box->Add(forwardedBox, 0, wxALL, 6);
+    return box;
+}
+
 void OptionsDlg::showForm() {
     dateButtons[form.dateFormat]->SetValue(true);
     pageText->ChangeValue(form.pageExtensions);
@@ -114,6 +147,10 @@ void OptionsDlg::showForm() {
     resolutionButtons[form.domainResolution]->SetValue(true);
     checkViewBox->SetValue(form.checkViewQuestion);
     geoDatabaseText->ChangeValue(form.geoDatabase);
+    layoutChoice->SetSelection(form.logLayout);
+    ownLayoutText->ChangeValue(wxString::FromUTF8(form.ownLogLayout));
+    zoneBox->SetValue(wxString::FromUTF8(form.timeZone));
+    forwardedBox->SetValue(form.clientFromForwardedFor);
 }
 
 void OptionsDlg::takeFields() {
@@ -126,6 +163,10 @@ void OptionsDlg::takeFields() {
     form.searchEngineFile = searchEngineText->GetValue().ToStdString();
     form.checkViewQuestion = checkViewBox->GetValue();
     form.geoDatabase = geoDatabaseText->GetValue().ToStdString();
+    form.logLayout = std::max(0, layoutChoice->GetSelection());
+    form.ownLogLayout = ownLayoutText->GetValue().ToStdString(wxConvUTF8);
+    form.timeZone = zoneBox->GetValue().ToStdString(wxConvUTF8);
+    form.clientFromForwardedFor = forwardedBox->GetValue();
 }
 
 void OptionsDlg::onDefaults(wxCommandEvent&) {
@@ -158,6 +199,7 @@ void OptionsDlg::onBrowseGeoDatabase(wxCommandEvent&) {
 
 void OptionsDlg::onOk(wxCommandEvent&) {
     takeFields();
+    if (!form.valid()) return;
     changed = form.apply();
     // EndDialog also closes a dialog shown without a modal loop of its own.
     SetReturnCode(wxID_OK);

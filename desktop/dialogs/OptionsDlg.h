@@ -1,5 +1,6 @@
 // "Trawlex Options": the date format, the page and image extension lists, the
-// search-engine file and the domain-resolution level. Its rules are in
+// search-engine file, the domain-resolution level, and how logs are read
+// (layout, time zone, client behind a proxy). Its rules are in
 // OptionsForm; this is the window around them.
 #pragma once
 
@@ -8,6 +9,8 @@
 #include "commands/OptionsForm.h"
 
 class wxCheckBox;
+class wxChoice;
+class wxComboBox;
 class wxRadioButton;
 class wxTextCtrl;
 
@@ -28,8 +31,12 @@ public:
         IdPartialResolution = 1061,
         IdFullResolution = 1046,
         IdCheckViewQuestion = 1053,
-        IdGeoDatabase = 1070,
-        IdBrowseGeoDatabase = 1071,
+        IdGeoDatabase = 1074,
+        IdBrowseGeoDatabase = 1075,
+        IdLogLayout = 1070,
+        IdOwnLogLayout = 1071,
+        IdTimeZone = 1072,
+        IdForwardedFor = 1073,
     };
 
     explicit OptionsDlg(wxWindow* parent);
@@ -44,6 +51,10 @@ public:
     wxTextCtrl* searchEngineField() const { return searchEngineText; }
     wxCheckBox* checkViewQuestionBox() const { return checkViewBox; }
     wxTextCtrl* geoDatabaseField() const { return geoDatabaseText; }
+    wxChoice* logLayoutChoice() const { return layoutChoice; }
+    wxTextCtrl* ownLayoutField() const { return ownLayoutText; }
+    wxComboBox* timeZoneField() const { return zoneBox; }
+    wxCheckBox* forwardedForBox() const { return forwardedBox; }
 
 private:
     void layOut();
@@ -53,6 +64,7 @@ private:
     wxSizer* resolutionGroup();
     wxSizer* geoDatabaseGroup();
     void onBrowseGeoDatabase(wxCommandEvent& event);
+    wxSizer* layoutGroup();
     void showForm();
     void takeFields();
     void onDefaults(wxCommandEvent& event);
@@ -68,6 +80,10 @@ private:
     wxTextCtrl* searchEngineText = nullptr;
     wxTextCtrl* geoDatabaseText = nullptr;
     wxCheckBox* checkViewBox = nullptr;
+    wxChoice* layoutChoice = nullptr;
+    wxTextCtrl* ownLayoutText = nullptr;
+    wxComboBox* zoneBox = nullptr;
+    wxCheckBox* forwardedBox = nullptr;
 };
 
 }  // namespace trawlex

@@ -11,21 +11,6 @@
 
 namespace trawlex {
 
-namespace {
-
-// The explanation is fixed text: it says dd/mm/yy whatever the date-format
-// option, as the dialog always has.
-const char* const Explanation[] = {
-    "Enter the date range to read from the log file",
-    "The range is inclusive. Leave the start date",
-    "blank to read from the beginning fo the file.",
-    "Leave the end date blank to read to the end",
-    "of the file. Leave both dates blank to read the",
-    "whole file. Date format is dd/mm/yy.",
-};
-
-}  // namespace
-
 ReadLogDatesDlg::ReadLogDatesDlg(wxWindow* parent, const DateTime& lastRecord, bool noLastRecord)
     : wxDialog(parent, 135, "Read Log Date Range"), rules(lastRecord, noLastRecord, options().dateFormat) {
     layOut();
@@ -38,7 +23,10 @@ ReadLogDatesDlg::ReadLogDatesDlg(wxWindow* parent, const DateTime& lastRecord, b
 void ReadLogDatesDlg::layOut() {
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->AddSpacer(12);
-    for (const char* line : Explanation) top->Add(new wxStaticText(this, wxID_ANY, line), 0, wxLEFT | wxRIGHT, 12);
+    // The last line names the date format the typed dates follow.
+    for (const std::string& line : readLogDatesExplanation(options().dateFormat)) {
+        top->Add(new wxStaticText(this, wxID_ANY, line), 0, wxLEFT | wxRIGHT, 12);
+    }
     top->AddSpacer(10);
 
     auto* fields = new wxFlexGridSizer(2, 6, 8);

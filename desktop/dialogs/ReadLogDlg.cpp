@@ -49,7 +49,10 @@ void ReadLogDlg::layOut() {
     byteLine->Add(size, 1, wxALIGN_CENTER_VERTICAL);
     top->Add(byteLine, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 12);
 
-    status = new wxStaticText(this, IdStatus, "", wxDefaultPosition, wxSize(360, -1), wxST_NO_AUTORESIZE);
+    // Two lines high: "Processing visits..." with the count of lines that
+    // were no access-log lines does not fit on one.
+    status = new wxStaticText(this, IdStatus, "\n", wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
+    status->SetMinSize(wxSize(360, status->GetBestSize().GetHeight()));
     top->Add(status, 0, wxEXPAND | wxALL, 12);
     auto* stopButton = new wxButton(this, wxID_CANCEL, "Stop");
     top->Add(stopButton, 0, wxALIGN_CENTER | wxBOTTOM, 12);
@@ -69,12 +72,12 @@ ReadLogResult ReadLogDlg::run() {
     Update();
     wxTheApp->Yield(true);
 
-    ReadLogResult result = readLogRecords(book, log, readStart, readEnd,
-                                          [this](const ReadProgress& report) { progressed(report); }, &stop);
+    ReadLogResult result = readLog(book, log, readStart, readEnd,
+                                   [this](const ReadProgress& report) { progressed(report); }, &stop);
     reading = false;
     showProgress();
     showStatus(ReadLogProgress::processingText(result.linesNotUnderstood()));
-    book.processVisits(result.counts.firstRecord);
+    settleRead(book);
 
     SetReturnCode(result.counts.stopped ? wxID_CANCEL : wxID_OK);
     current = nullptr;
@@ -114,6 +117,7 @@ void ReadLogDlg::showProgress() {
 
 void ReadLogDlg::showStatus(const std::string& text) {
     status->SetLabel(text);
+    status->Wrap(status->GetSize().GetWidth());
     Update();
     wxTheApp->Yield(true);
 }

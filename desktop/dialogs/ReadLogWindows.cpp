@@ -35,7 +35,9 @@ bool ReadLogWindows::askFile(std::string& path) {
 ReadLogResult ReadLogWindows::read(RecordBook& book, LogSource& log, const DateTime& start, const DateTime& end) {
     if (beforeRead) beforeRead();
     ReadLogDlg progress(parent, book, log, start, end);
-    return progress.run();
+    ReadLogResult result = progress.run();
+    notUnderstood = result.linesNotUnderstood();
+    return result;
 }
 
 }  // namespace trawlex

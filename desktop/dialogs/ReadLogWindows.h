@@ -22,11 +22,14 @@ public:
     bool askDates(const DateTime& lastRecord, bool noLastRecord, DateTime& start, DateTime& end) override;
     bool askFile(std::string& path) override;
     ReadLogResult read(RecordBook& book, LogSource& log, const DateTime& start, const DateTime& end) override;
+    // Of the last read: lines that were no access-log lines.
+    uint64_t linesNotUnderstood() const { return notUnderstood; }
 
 private:
     wxWindow* parent;
     std::function<void()> beforeRead;
     std::string givenFile;
+    uint64_t notUnderstood = 0;
 };
 
 }  // namespace trawlex

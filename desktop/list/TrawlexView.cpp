@@ -185,6 +185,9 @@ void CTrawlexView::fillList() {
         showStatus(status);
     });
     list->SetItemCount(static_cast<long>(shown.itemCount()));
+    // New rows start at the top, not where the rows before them were
+    // scrolled to; Back and Forward scroll to the place they remember.
+    if (list->GetItemCount() > 0) list->EnsureVisible(0);
     list->Refresh();
     showStatus("Ready");
     hint->update(book().records.empty());
@@ -241,6 +244,8 @@ void CTrawlexView::onColumnClick(wxListEvent& event) {
     const int column = event.GetColumn();
     if (column < 0 || static_cast<std::size_t>(column) >= columns.size()) return;
     wxBusyCursor busy;
+    // A sort of millions of rows takes a while: say what is going on.
+    showStatus(toWx("Sorting by " + columnInfo(columns[static_cast<std::size_t>(column)]).heading + "..."));
     book().columnClicked(columns[static_cast<std::size_t>(column)]);
     refreshList();
 }
@@ -248,6 +253,17 @@ void CTrawlexView::onColumnClick(wxListEvent& event) {
 void CTrawlexView::onListKey(wxKeyEvent& event) {
     if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers()) {
         if (viewHistory.canGoBack()) goBack();
+        return;
+    }
+    // The list takes Alt+Left and Alt+Right as moves of its own before the
+    // menu's accelerators see them; while it has the focus they go back and
+    // forward through the views here.
+    if (event.GetModifiers() == wxMOD_ALT && event.GetKeyCode() == WXK_LEFT) {
+        goBack();
+        return;
+    }
+    if (event.GetModifiers() == wxMOD_ALT && event.GetKeyCode() == WXK_RIGHT) {
+        goForward();
         return;
     }
     event.Skip();

@@ -136,6 +136,8 @@ public:
     void onUpdateBarchart(wxUpdateUIEvent& event);
     // The shown chart's printout, on a landscape page; null while the list shows.
     wxPrintout* chartPrintout();
+    // False while a chart takes the list's place: the list's commands wait.
+    bool listShown();
 
     // TrawlexViewCopy.cpp: Copy, Select All, Export View and Export Report.
     void onCopy(wxCommandEvent& event);

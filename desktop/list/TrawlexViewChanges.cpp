@@ -15,6 +15,8 @@
 #include "desktop/list/MainList.h"
 #include "desktop/dialogs/OptionsDlg.h"
 #include "desktop/list/TrawlexView.h"
+#include "ingest/ReadLogProgress.h"
+#include "desktop/app/WxText.h"
 
 namespace trawlex {
 
@@ -51,7 +53,12 @@ void CTrawlexView::readLog(const std::string& file) {
     ReadLogWindows windows(mainFrame(), [this] { list->SetItemCount(0); }, file);
     const ReadLogOutcome outcome = runReadLogCommand(book(), windows);
     if (outcome == ReadLogOutcome::Cancelled) return;
-    showCurrentViewAgain(*this, outcome != ReadLogOutcome::NotOpened);
+    showCurrentViewAgain(*this, outcome != ReadLogOutcome::NotOpened && outcome != ReadLogOutcome::NotALog);
+    // The progress dialog showed the count only while the visits were worked
+    // out; the status bar keeps it until the next status.
+    if (windows.linesNotUnderstood() > 0) {
+        mainFrame()->SetStatusText(toWx(ReadLogProgress::notUnderstoodText(windows.linesNotUnderstood())), 0);
+    }
 }
 
 void CTrawlexView::onUpdateReadLog(wxUpdateUIEvent& event) { event.Enable(true); }

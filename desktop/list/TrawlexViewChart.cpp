@@ -94,6 +94,11 @@ void CTrawlexView::onUpdateBarchart(wxUpdateUIEvent& event) {
     }
 }
 
+bool CTrawlexView::listShown() {
+    CMainFrame* frame = mainFrame();
+    return frame == nullptr || !frame->chartShown();
+}
+
 wxPrintout* CTrawlexView::chartPrintout() {
     CMainFrame* frame = mainFrame();
     auto* chart = frame ? dynamic_cast<BarChartView*>(frame->chartPane()) : nullptr;

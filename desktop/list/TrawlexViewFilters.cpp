@@ -53,7 +53,7 @@ void CTrawlexView::onFilter(wxCommandEvent&) {
     if (checkLargeView(book().currentViewType != ViewType::Record)) refreshList();
 }
 
-void CTrawlexView::onUpdateFilter(wxUpdateUIEvent& event) { event.Enable(true); }
+void CTrawlexView::onUpdateFilter(wxUpdateUIEvent& event) { event.Enable(listShown()); }
 
 void CTrawlexView::onManageViews(wxCommandEvent&) {
     ViewManagerDlg dialog(GetFrame(), book());
@@ -63,7 +63,7 @@ void CTrawlexView::onManageViews(wxCommandEvent&) {
     refreshList();
 }
 
-void CTrawlexView::onUpdateManageViews(wxUpdateUIEvent& event) { event.Enable(true); }
+void CTrawlexView::onUpdateManageViews(wxUpdateUIEvent& event) { event.Enable(listShown()); }
 
 void CTrawlexView::onSortOrder(wxCommandEvent&) {
     if (!book().currentView) return;
@@ -72,7 +72,9 @@ void CTrawlexView::onSortOrder(wxCommandEvent&) {
     refreshList();
 }
 
-void CTrawlexView::onUpdateSortOrder(wxUpdateUIEvent& event) { event.Enable(book().currentView != nullptr); }
+void CTrawlexView::onUpdateSortOrder(wxUpdateUIEvent& event) {
+    event.Enable(book().currentView != nullptr && listShown());
+}
 
 void CTrawlexView::onDetails(wxCommandEvent&) {
     switch (book().currentViewType) {
@@ -83,7 +85,7 @@ void CTrawlexView::onDetails(wxCommandEvent&) {
 }
 
 void CTrawlexView::onUpdateDetails(wxUpdateUIEvent& event) {
-    event.Enable(detailsEnabled(book().currentViewType, selectedItemCount(), firstSelectedIsRow()));
+    event.Enable(listShown() && detailsEnabled(book().currentViewType, selectedItemCount(), firstSelectedIsRow()));
 }
 
 void CTrawlexView::showRecordDetails() {
@@ -143,7 +145,7 @@ void CTrawlexView::onVisitDetails(wxCommandEvent&) {
 }
 
 void CTrawlexView::onUpdateVisitDetails(wxUpdateUIEvent& event) {
-    event.Enable(visitDetailsEnabled(book().currentViewType, selectedItemCount(), firstSelectedIsRow()));
+    event.Enable(listShown() && visitDetailsEnabled(book().currentViewType, selectedItemCount(), firstSelectedIsRow()));
 }
 
 // A double-click on the empty item or the totals row does nothing.

@@ -105,8 +105,8 @@ void CTrawlexView::goForward() {
 }
 
 void CTrawlexView::onPreviousView(wxCommandEvent&) { goBack(); }
-void CTrawlexView::onUpdatePreviousView(wxUpdateUIEvent& event) { event.Enable(viewHistory.canGoBack()); }
+void CTrawlexView::onUpdatePreviousView(wxUpdateUIEvent& event) { event.Enable(listShown() && viewHistory.canGoBack()); }
 void CTrawlexView::onNextView(wxCommandEvent&) { goForward(); }
-void CTrawlexView::onUpdateNextView(wxUpdateUIEvent& event) { event.Enable(viewHistory.canGoForward()); }
+void CTrawlexView::onUpdateNextView(wxUpdateUIEvent& event) { event.Enable(listShown() && viewHistory.canGoForward()); }
 
 }  // namespace trawlex

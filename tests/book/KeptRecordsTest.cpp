@@ -86,7 +86,7 @@ protected:
         for (std::size_t i = 0; i < logs.size(); ++i) {
             const auto source = openLogSource(logs[i]);
             ASSERT_TRUE(source);
-            readLogRecords(book, *source, start, DateTime{});
+            readLog(book, *source, start, DateTime{});
             if (i + 1 < logs.size()) {
                 book.sortRecords(inOrder);
                 inOrder = book.records.size();

@@ -103,7 +103,11 @@ TEST_F(ReadLogTest, RecordsGoToTheBookClassifiedByTheOptionsAndGroupedIntoVisits
     EXPECT_TRUE(r[0]->isPage);
     EXPECT_TRUE(r[1]->isImage);
     EXPECT_FALSE(r[3]->isPage);
-    // The visits were worked out: the two page hits of 10.0.0.1 form one visit.
+    // The read leaves the visits to the pass over the records in order.
+    EXPECT_TRUE(book->visitsPending);
+    EXPECT_EQ(r[0]->visitEntry, nullptr);
+    settleRead(*book);
+    // The two page hits of 10.0.0.1 form one visit.
     EXPECT_EQ(r[0]->visitEntry, r[0].get());
     EXPECT_EQ(r[2]->visitEntry, r[0].get());
     EXPECT_EQ(r[0]->visitExit, r[2].get());
@@ -131,8 +135,16 @@ TEST_F(ReadLogTest, StopKeepsTheRecordsReadSoFarWithTheirVisits) {
     EXPECT_TRUE(result.counts.stopped);
     EXPECT_EQ(result.counts.processed, 4096);
     ASSERT_EQ(book->records.size(), 4096u);
-    EXPECT_EQ(book->records[0]->visitEntry, book->records[0].get());
-    EXPECT_EQ(book->records[4]->visitEntry, book->records[0].get());  // same address, 4 minutes on
+    settleRead(*book);
+    auto hitOf = [this](const std::string& file) {
+        for (const RecordPtr& r : book->records) {
+            if (r->fileName() == file) return r.get();
+        }
+        return static_cast<Record*>(nullptr);
+    };
+    ASSERT_TRUE(hitOf("/p0.html") && hitOf("/p4.html"));
+    EXPECT_EQ(hitOf("/p0.html")->visitEntry, hitOf("/p0.html"));
+    EXPECT_EQ(hitOf("/p4.html")->visitEntry, hitOf("/p0.html"));  // same address, 4 minutes on
 }
 
 TEST_F(ReadLogTest, ReadErrorIsReportedAndTheRecordsStay) {
@@ -142,6 +154,7 @@ TEST_F(ReadLogTest, ReadErrorIsReportedAndTheRecordsStay) {
     EXPECT_EQ(result.error, "device gone");
     EXPECT_EQ(result.counts.processed, 8);
     ASSERT_EQ(book->records.size(), 8u);
+    settleRead(*book);
     EXPECT_EQ(book->records[4]->visitEntry, book->records[0].get());
 }
 

@@ -129,6 +129,27 @@ TEST_F(ChartCommand, NamedRowsAreChartedInListOrder) {
     EXPECT_NEAR(number(bars[0], "width"), 3 * number(bars[1], "width"), 3);  // /index.html first, as listed
 }
 
+TEST_F(ChartCommand, SortChoosesTheFirstRowsCharted) {
+    // By hits /index.html (1,000 bytes) comes before /news.html (4,000);
+    // sorted by bytes the biggest come first.
+    const std::vector<SvgElement> byBytes = svgChart({"--view", "File Summary", "--first", "2", "--bytes", "--sort", "Bytes"});
+    std::vector<SvgElement> bars = named(byBytes, "rect", Green);
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_NEAR(number(bars[0], "width"), 4 * number(bars[1], "width"), 3);
+    EXPECT_TRUE(contains(texts(byBytes), "/news.html "));
+    EXPECT_FALSE(contains(texts(byBytes), "/logo.gif "));
+
+    const std::vector<SvgElement> smallest =
+        svgChart({"--view", "File Summary", "--first", "2", "--bytes", "--sort", "Bytes", "--reverse"});
+    bars = named(smallest, "rect", Green);
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_TRUE(contains(texts(smallest), "/style.css "));
+    EXPECT_TRUE(contains(texts(smallest), "/logo.gif "));
+
+    const CliRun unknown = chart({"--view", "File Summary", "--sort", "Colour", "-o", sandbox.path("x.svg")});
+    EXPECT_EQ(unknown.status, 1) << unknown.err;
+}
+
 TEST_F(ChartCommand, ADailyChartHasOneBarPerRowAndDayAndALegend) {
     const std::vector<SvgElement> svg = svgChart({"--view", "File Summary", "--rows", "/index.html", "/news.html",
                                                   "--daily", "--from", "05/01/04", "--to", "06/01/04", "--bytes"});

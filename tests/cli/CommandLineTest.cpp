@@ -112,7 +112,7 @@ TEST_F(CommandLine, AWrongCommandLineExitsWithOne) {
         {{"view"}, "a command is required after 'view': add or delete (see 'trawlex-cli view --help')"},
         {{"filter", "add"}, "name is required (see 'trawlex-cli filter add --help')"},
         {{"read", "-", "-", "--db", out}, "standard input ('-') can be read only once"},
-        {{"read", log, "--db", out, "--from", "31/02/04"}, "invalid --from date '31/02/04' (expected dd/mm/yy)"},
+        {{"read", log, "--db", out, "--from", "31/02/04"}, "invalid --from date '31/02/04' (expected dd/mm/yy or yyyy-mm-dd)"},
         {{"read", log, "--db", out, "--from", "06/01/04", "--to", "05/01/04"}, "start date is later than end date"},
     };
     for (const auto& c : cases) {

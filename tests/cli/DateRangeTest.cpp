@@ -35,6 +35,15 @@ TEST(TypedDate, ReadsTheUsersDateOrder) {
         {"abc", DayMonthYear, std::nullopt},  // reads as the null date
         {"", DayMonthYear, std::nullopt},
         {"01/01/99", DayMonthYear, std::nullopt},  // 1999 cannot be held
+        // ISO dates, whatever the order.
+        {"2026-12-30", DayMonthYear, date(30, 12, 2026)},
+        {"2026-12-30", MonthDayYear, date(30, 12, 2026)},
+        {" 2004-1-5 ", YearMonthDay, date(5, 1, 2004)},
+        {"2026-02-30", DayMonthYear, std::nullopt},
+        {"2026-12", DayMonthYear, std::nullopt},
+        {"2026-12-30x", DayMonthYear, std::nullopt},
+        {"0000-00-00", DayMonthYear, std::nullopt},
+        {"1999-12-31", DayMonthYear, std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(parseTypedDate(c.text, c.order), c.expected) << c.text << " in order " << c.order;
@@ -58,8 +67,8 @@ TEST(TypedRange, RefusesBadDatesAsUsageErrors) {
         int order;
         const char* message;
     } cases[] = {
-        {"31/02/04", nullptr, DayMonthYear, "invalid --from date '31/02/04' (expected dd/mm/yy)"},
-        {nullptr, "abc", MonthDayYear, "invalid --to date 'abc' (expected mm/dd/yy)"},
+        {"31/02/04", nullptr, DayMonthYear, "invalid --from date '31/02/04' (expected dd/mm/yy or yyyy-mm-dd)"},
+        {nullptr, "abc", MonthDayYear, "invalid --to date 'abc' (expected mm/dd/yy or yyyy-mm-dd)"},
         {"06/01/04", "05/01/04", DayMonthYear, "start date is later than end date"},
         {"04/01/06", "04/01/05", YearMonthDay, "start date is later than end date"},
     };
@@ -77,6 +86,31 @@ TEST(TypedRange, AcceptsOneDayAndOpenEnds) {
     const TypedRange open = parseTypedRange(std::nullopt, std::nullopt, DayMonthYear);
     EXPECT_FALSE(open.from);
     EXPECT_FALSE(open.to);
+}
+
+TEST(InstantRange, TakesIsoDatesWithOrWithoutATime) {
+    const struct {
+        const char* from;
+        const char* to;
+        DateTime start;
+        DateTime end;
+    } cases[] = {
+        {"2026-12-30", "2026-12-30", instant(30, 12, 2026, 0, 0, 0), instant(30, 12, 2026, 23, 59, 59)},
+        {"2026-12-30 08:15", "2026-12-31T17:00:30", instant(30, 12, 2026, 8, 15, 0), instant(31, 12, 2026, 17, 0, 30)},
+        {"2026-12-30-08:15", "31/12/26 17:00", instant(30, 12, 2026, 8, 15, 0), instant(31, 12, 2026, 17, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        const InstantRange range = parseInstantRange(std::string(c.from), std::string(c.to), DayMonthYear);
+        EXPECT_EQ(range.start, c.start) << c.from;
+        EXPECT_EQ(range.end, c.end) << c.to;
+    }
+    try {
+        parseInstantRange(std::string("2026-12-30T25:00"), std::nullopt, DayMonthYear);
+        FAIL() << "an hour 25 taken";
+    } catch (const CliError& error) {
+        EXPECT_STREQ(error.what(),
+                     "invalid --from time in '2026-12-30T25:00' (expected dd/mm/yy or yyyy-mm-dd, then hh:mm or hh:mm:ss)");
+    }
 }
 
 TEST(ReadRange, CoversWholeDays) {

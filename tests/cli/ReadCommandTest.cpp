@@ -29,12 +29,15 @@ protected:
         return run.out;
     }
     std::string summary(int logs, int added, int outside) const {
-        return "Read " + std::to_string(logs) + (logs == 1 ? " log: " : " logs: ") + std::to_string(added) +
+        return "Read " + std::to_string(logs) + (logs == 1 ? " log (combined): " : " logs (combined): ") +
+               std::to_string(added) +
                (added == 1 ? " record" : " records") + " added, " + std::to_string(outside) +
                (outside == 1 ? " line" : " lines") +
                " outside the date range. Saved " + db + ".\n";
     }
 };
+
+const std::string Tried = "json, w3c, vhost_combined, combined+trailing, combined, common";
 
 const char* const CombinedFileSummary =
     "File,Hits,Order,Bytes\n"
@@ -156,13 +159,13 @@ TEST_F(ReadCommand, ALogWithoutAnyAccessLogLineIsRefused) {
     const std::string before = sandbox.read("site.twx");
     const CliRun run = read({"--append", fixture("garbage.log")});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "trawlex-cli: " + fixture("garbage.log") + ": no access-log lines\n");
+    EXPECT_EQ(run.err, "trawlex-cli: " + fixture("garbage.log") + ": no access-log lines (no layout fits; tried " + Tried + ")\n");
     EXPECT_EQ(sandbox.read("site.twx"), before);
 
     sandbox.write("passwd", "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1:daemon:/usr/sbin:/bin/sh\n");
     const CliRun fresh = sandbox.run({"read", sandbox.path("passwd"), "--db", sandbox.path("new.twx")});
     EXPECT_EQ(fresh.status, 2);
-    EXPECT_EQ(fresh.err, "trawlex-cli: " + sandbox.path("passwd") + ": no access-log lines\n");
+    EXPECT_EQ(fresh.err, "trawlex-cli: " + sandbox.path("passwd") + ": no access-log lines (no layout fits; tried " + Tried + ")\n");
     EXPECT_FALSE(std::filesystem::exists(sandbox.path("new.twx")));
 }
 
@@ -171,7 +174,7 @@ TEST_F(ReadCommand, LinesNotUnderstoodAreCountedInTheSummary) {
     sandbox.write("mixed.log", sandbox.read(fixture("garbage.log")) + sandbox.read(fixture("combined.log")));
     const CliRun run = read({sandbox.path("mixed.log")});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "Read 1 log: 7 records added, 0 lines outside the date range, 4 lines not understood. Saved " +
+    EXPECT_EQ(run.err, "Read 1 log (combined): 7 records added, 0 lines outside the date range, 4 lines not understood. Saved " +
                            db + ".\n");
     EXPECT_EQ(csv("File Summary"), CombinedFileSummary);
 }

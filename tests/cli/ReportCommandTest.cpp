@@ -325,6 +325,28 @@ TEST_F(ReportCommand, APanelWithoutDataIsOneLineNotAnEmptyTable) {
     EXPECT_NE(html.find("<h2>Pages</h2>"), std::string::npos);
 }
 
+// The time panel judges its Time Served column, not its files: a log without
+// times leaves it out, one whose layout logs them shows it with their figures
+// and no total of averages.
+TEST_F(ReportCommand, TheTimePanelIsShownOnlyForALogThatRecordsTimes) {
+    sandbox.write("plain.log", "10.0.0.1 - - [05/Jan/2004:10:00:00 +0100] \"GET /a.html HTTP/1.1\" 200 1 \"-\" \"x\"\n");
+    ASSERT_EQ(sandbox.run({"report", sandbox.path("plain.log"), "-o", page, "--panels", "time"}).status, 0);
+    std::string html = sandbox.read("report.html");
+    EXPECT_NE(html.find("Left out: Time served: the log records no time served"), std::string::npos);
+    EXPECT_EQ(html.find("<h2>Time served</h2>"), std::string::npos);
+
+    sandbox.write("timed.log", "10.0.0.1 - - [05/Jan/2004:10:00:00 +0100] \"GET /a.html HTTP/1.1\" 200 1 \"-\" \"x\" 0.250\n"
+                               "10.0.0.2 - - [05/Jan/2004:10:00:01 +0100] \"GET /a.html HTTP/1.1\" 200 1 \"-\" \"x\" 0.050\n");
+    const CliRun run = sandbox.run({"report", sandbox.path("timed.log"), "-o", page, "--panels", "time",
+                                    "--log-layout", R"($remote_addr - $remote_user [$time_local] "$request" $status )"
+                                                    R"($body_bytes_sent "$http_referer" "$http_user_agent" $request_time)"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    html = sandbox.read("report.html");
+    EXPECT_NE(html.find("<h2>Time served</h2>"), std::string::npos);
+    EXPECT_NE(html.find("<td>/a.html</td><td class=\"num\">150.0</td>"), std::string::npos);
+    EXPECT_NE(html.find("<tr class=\"totals\"><td></td><td class=\"num\"></td>"), std::string::npos);
+}
+
 TEST_F(ReportCommand, NoLogTextMakesThePageLarge) {
     // One request for a 1 MB name and 300 for different 10 KB names.
     std::string log;

@@ -37,6 +37,25 @@ TEST_F(ShowCommand, SummaryTablesEndWithTheTotalsRow) {
               "                7         5,800\n");
 }
 
+TEST_F(ShowCommand, ADayWithoutHitsEndsWithItsTotalsOfZeros) {
+    // 04/01/04 is the day before the log; the ISO form names the same day.
+    for (const char* day : {"04/01/04", "2004-01-04"}) {
+        EXPECT_EQ(show({"--view", "File Summary", "--from", day, "--to", day}).out,
+                  "File  Hits  Order  Bytes\n"
+                  "----  ----  -----  -----\n"
+                  "----  ----  -----  -----\n"
+                  "         0             0\n")
+            << day;
+    }
+    EXPECT_EQ(show({"--view", "File Summary", "--from", "2004-01-04", "--to", "2004-01-04", "--format", "csv",
+                    "--totals"})
+                  .out,
+              "File,Hits,Order,Bytes\n,0,,0\n");
+    // The same day in ISO form with a time gives what the date order gives.
+    EXPECT_EQ(show({"--type", "record", "--from", "2004-01-06T01:00", "--to", "2004-01-06 08:00"}).out,
+              show({"--type", "record", "--from", "06/01/04 01:00", "--to", "06/01/04 08:00"}).out);
+}
+
 TEST_F(ShowCommand, PrintsEveryDefaultViewAsTheListShowsIt) {
     const struct {
         std::vector<std::string> args;

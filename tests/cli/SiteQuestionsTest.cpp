@@ -153,15 +153,15 @@ TEST_F(SiteQuestions, WrongViewsAndCriteriaAreUsageErrors) {
         {{"--type", "visits", "--columns", "File"},
          "--columns: a visits view cannot show 'File' (visits views offer: IP Address, Code, User Agent, Bytes, "
          "Entry Page, Entry Referrer, Entry Referrer Domain, Entry Request Type, Entry Search String, Exit Page, "
-         "Day, Month, Hour, Weekday, Week, Browser, Operating System, Device, Agent Class, Country, City, "
-         "Visits, Visitors, % Hits, % Bytes)"},
+         "Day, Month, Hour, Weekday, Week, Virtual Host, Time Served, Most Time Served, Browser, Operating System, "
+         "Device, Agent Class, Country, City, Visits, Visitors, % Hits, % Bytes)"},
         {{"--type", "record", "--columns", "Pages"}, "--columns: no column is called 'Pages' (record views offer: Date,"},
         {{"--columns", "File"}, "--columns needs --type"},
         {{"--type", "summary", "--view", "File Summary", "--columns", "File"}, "give --view or --columns, not both"},
         {{"--type", "record", "--include-codes", "4o4"}, "--include-codes: '4o4' is not an HTTP status code"},
         {{"--type", "record", "--include-files", "/a", "--exclude-files", "/b"},
          "--include-files and --exclude-files cannot be given together"},
-        {{"--type", "record", "--from", "32/01/04"}, "invalid --from date '32/01/04' (expected dd/mm/yy)"},
+        {{"--type", "record", "--from", "32/01/04"}, "invalid --from date '32/01/04' (expected dd/mm/yy or yyyy-mm-dd)"},
         {{"--type", "record", "--from", "05/01/04 25:00"}, "invalid --from time in '05/01/04 25:00'"},
         {{"--type", "record", "--from", "06/01/04", "--to", "05/01/04"}, "start date is later than end date"},
         {{"--from", "05/01/04"}, "filter criteria do not change the Total Summary"},

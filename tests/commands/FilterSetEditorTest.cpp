@@ -46,7 +46,10 @@ TEST_F(FilterSetEditorTest, NewSetIsShownModifiedAndNamesStayUnique) {
     EXPECT_EQ(editor.rename("General"), "The name General has already been used");
     EXPECT_EQ(editor.rename("Pages"), "The name Pages has already been used");
     EXPECT_EQ(editor.names(), (std::vector<std::string>{"General", "Pages"}));
-    EXPECT_EQ(editor.addNew(""), std::nullopt);  // an empty name is a name like any other
+    // A set without a name could not be told from the others, nor chosen.
+    EXPECT_EQ(editor.addNew(""), "A filter set needs a name");
+    EXPECT_EQ(editor.rename(" "), "A filter set needs a name");
+    EXPECT_EQ(editor.names(), (std::vector<std::string>{"General", "Pages"}));
 }
 
 TEST_F(FilterSetEditorTest, DeletingTheSecondOfThreeShowsTheFirst) {

@@ -71,8 +71,8 @@ public:
         auto progress = [&](const ReadProgress& p) {
             if (stopAfter && p.processed >= *stopAfter) stop = true;
         };
-        ReadLogResult result = readLogRecords(book, log, s, e, progress, &stop);
-        book.processVisits(result.counts.firstRecord);
+        ReadLogResult result = readLog(book, log, s, e, progress, &stop);
+        settleRead(book);
         return result;
     }
 };
@@ -150,6 +150,35 @@ TEST_F(ReadLogCommandTest, ALogThatCannotBeOpenedLeavesTheDatabaseAsItWas) {
         EXPECT_EQ(prompts.reads, 0);
         EXPECT_EQ(book->records, held) << "an overwrite must not empty it for a log never read";
     }
+}
+
+TEST_F(ReadLogCommandTest, AFileWithoutAccessLogLinesIsRefusedBeforeAnythingIsEmptied) {
+    holdFirstLog();
+    const std::vector<RecordPtr> held = book->records;
+    // Garbage only, a line end missing at the end, and CR LF line ends.
+    for (const std::string& text : {std::string("root:x:0:0:root:/root:/bin/bash\nbin:x:1:1"), std::string("a\r\n\r\nb\r\n"),
+                                    std::string()}) {
+        const std::string path = folder.writeFile("not-a-log", text);
+        script.expectAsk(AppendOrOverwriteQuestion, Answer::No);
+        if (!text.empty()) script.expectTell(NoAccessLogLines + path);
+        prompts.file = path;
+        const ReadLogOutcome outcome = runReadLogCommand(*book, prompts);
+        if (text.empty()) {
+            // An empty file is an empty log: read, and the database overwritten.
+            EXPECT_EQ(outcome, ReadLogOutcome::Finished);
+            continue;
+        }
+        EXPECT_EQ(outcome, ReadLogOutcome::NotALog);
+        EXPECT_EQ(prompts.reads, 0);
+        EXPECT_EQ(book->records, held);
+    }
+    // One access-log line after a long stretch of others is a log (the
+    // empty log has emptied the database: no question).
+    ASSERT_TRUE(book->records.empty());
+    const std::string late = folder.writeFile("late.log", std::string(200000, 'x') + "\n" + hit(4, 40, "/d.htm"));
+    prompts.file = late;
+    EXPECT_EQ(runReadLogCommand(*book, prompts), ReadLogOutcome::Finished);
+    EXPECT_EQ(files(), (std::vector<std::string>{"/d.htm"}));
 }
 
 TEST_F(ReadLogCommandTest, CancellingAnyStepChangesNothing) {

@@ -113,6 +113,10 @@ TEST_F(ChartView, TwoSelectedRowsAreChartedAndEscapeGivesTheListBackWithItsSelec
     EXPECT_EQ(chart.chartGroups()[1].values, std::vector<uint64_t>{1});
     EXPECT_TRUE(commandChecked(barchart));
     letEventsRun();
+    // The list's commands wait until the list is back.
+    for (int id : {cmd::Details, cmd::SortOrder, cmd::ManageViews, cmd::Filter, cmd::PreviousView}) {
+        EXPECT_FALSE(commandEnabled(id)) << id;
+    }
 
     wxKeyEvent escape(wxEVT_KEY_DOWN);
     escape.m_keyCode = WXK_ESCAPE;
@@ -124,6 +128,7 @@ TEST_F(ChartView, TwoSelectedRowsAreChartedAndEscapeGivesTheListBackWithItsSelec
     EXPECT_EQ(selectedItems(), (std::vector<long>{0, 2}));
     EXPECT_EQ(fromWx(list().GetItemText(0)), "/a.htm");
     EXPECT_FALSE(commandChecked(barchart));
+    for (int id : {cmd::Details, cmd::SortOrder, cmd::ManageViews, cmd::Filter}) EXPECT_TRUE(commandEnabled(id)) << id;
 }
 
 TEST_F(ChartView, TheFirstRowsAreChartedAndCtrlBGoesBack) {

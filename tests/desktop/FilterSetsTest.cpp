@@ -11,6 +11,7 @@
 #include "desktop/app/CommandIds.h"
 #include "desktop/list/MainList.h"
 #include "desktop/app/TrawlexDoc.h"
+#include "filters/FilterRules.h"
 #include "support/DialogControls.h"
 #include "support/UiHarness.h"
 
@@ -118,6 +119,21 @@ TEST_F(FilterSets, AMonthSetIsMadeAppliedRenamedOntoATakenNameAndDeleted) {
     EXPECT_EQ(book().currentFilter, 0);
     EXPECT_EQ(book().filteredRecords.size(), book().records.size());
     EXPECT_EQ(shownHits(), 7);
+}
+
+TEST_F(FilterSets, AnEmptyNameIsRefusedWithAMessage) {
+    wxTEST_DIALOG(postCommand(cmd::Filter),
+                  Answer<D>([](D* d) {
+                      press(d, D::IdNew);
+                      EXPECT_EQ(d->sets().names(), std::vector<std::string>{"General"});
+                      return press(d, wxID_OK);
+                  }),
+                  Answer<FilterSetNameDlg>([](FilterSetNameDlg* d) {
+                      d->setName("");
+                      return wxID_OK;
+                  }),
+                  ExpectMessage(wxOK, EmptyFilterNameText));
+    EXPECT_EQ(setNames(), std::vector<std::string>{"General"});
 }
 
 TEST_F(FilterSets, EachCheckKeepsTheDialogOpenAndCancelKeepsTheBook) {

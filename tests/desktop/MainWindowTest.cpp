@@ -10,6 +10,8 @@
 #include "desktop/app/CommandIds.h"
 #include "desktop/app/MainFrame.h"
 #include "desktop/app/WxText.h"
+#include "desktop/list/MainList.h"
+#include "views/ColumnTable.h"
 #include "support/UiHarness.h"
 
 namespace trawlex {
@@ -137,6 +139,41 @@ TEST(MainWindow, ToolBarAndStatusBarToggleFromTheViewMenu) {
     EXPECT_FALSE(frame().GetStatusBar()->IsShown());
     postCommand(cmd::ToggleStatusBar);
     EXPECT_TRUE(frame().GetStatusBar()->IsShown());
+}
+
+}  // namespace
+}  // namespace trawlex
+
+namespace trawlex {
+namespace {
+
+// The default width of each column fits its heading and, for counts, the
+// figures of a large database (a byte total of hundreds of gigabytes, counts
+// of millions), in the font the list shows them in.
+TEST(MainWindow, DefaultColumnWidthsFitTheirHeadingsAndLargeFigures) {
+    resetColumnTable();
+    const int padding = 16;  // the list's cell margins and the heading's sort arrow room
+    for (uint32_t i = 0; i < ColumnCount; ++i) {
+        const ColumnId column = static_cast<ColumnId>(i);
+        const ColumnInfo& info = columnInfo(column);
+        const int heading = uitest::list().GetTextExtent(toWx(info.heading)).GetWidth();
+        EXPECT_LE(heading + padding, info.width) << info.heading;
+        std::string figure;
+        switch (column) {
+            case ColumnId::Bytes: figure = "999,999,999,999"; break;
+            case ColumnId::Hits:
+            case ColumnId::Order:
+            case ColumnId::MonthlyAvHits:
+            case ColumnId::DailyAvHits: figure = "99,999,999"; break;
+            case ColumnId::TotalKBytes:
+            case ColumnId::MonthlyAvKBytes:
+            case ColumnId::DailyAvKBytes: figure = "999,999,999"; break;
+            default: break;
+        }
+        if (!figure.empty()) {
+            EXPECT_LE(uitest::list().GetTextExtent(toWx(figure)).GetWidth() + padding, info.width) << info.heading;
+        }
+    }
 }
 
 }  // namespace

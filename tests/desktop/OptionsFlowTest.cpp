@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
@@ -57,6 +60,10 @@ protected:
         resetExtensions();
         rebuildExtensionLists();
         setDomainResolution(0);
+        options().logLayout = "automatic";
+        options().ownLogLayout.clear();
+        options().timeZone = "as written";
+        options().clientFromForwardedFor = false;
     }
 };
 
@@ -107,6 +114,50 @@ TEST_F(OptionsFlow, DefaultsFillBothExtensionFields) {
                       false));
     EXPECT_EQ(page, "htm,php,cgi,php,php3,phtml,pl");
     EXPECT_EQ(image, "jpg,jpeg,gif,bmp,png,ico");
+}
+
+// The log-reading options: the layout, the user's own layout string, the
+// zone and the proxy choice are stored on OK.
+TEST_F(OptionsFlow, TheLogReadingOptionsAreStoredOnOk) {
+    wxTEST_DIALOG(postCommand(cmd::Options), EditOptions([](OptionsDlg& dialog) {
+                      dialog.logLayoutChoice()->SetSelection(6);
+                      typeInto(dialog.ownLayoutField(), "$remote_addr [$time_local] \"$request\" $status");
+                      dialog.timeZoneField()->SetValue("Europe/Berlin");
+                      dialog.forwardedForBox()->SetValue(true);
+                  }));
+    EXPECT_EQ(options().logLayout, "json");
+    EXPECT_EQ(options().ownLogLayout, "$remote_addr [$time_local] \"$request\" $status");
+    EXPECT_EQ(options().timeZone, "Europe/Berlin");
+    EXPECT_TRUE(options().clientFromForwardedFor);
+}
+
+// A layout string or zone that cannot be used is told with its reason, and
+// the dialog stays open with the options unchanged.
+TEST_F(OptionsFlow, AnUnusableLayoutOrZoneKeepsTheDialogOpen) {
+    struct Case {
+        int choice;
+        std::string layout, zone, told;
+    };
+    const std::vector<Case> cases = {
+        {7, "%h %{Referer", "UTC", "%{Referer: no closing brace at column 4"},
+        {7, "", "UTC", "the own log layout is empty"},
+        {0, "", "Mars/Olympus", "Mars/Olympus is not a known time zone"},
+    };
+    for (const Case& c : cases) {
+        wxTEST_DIALOG(postCommand(cmd::Options), EditOptions(
+                                                     [&c](OptionsDlg& dialog) {
+                                                         dialog.logLayoutChoice()->SetSelection(c.choice);
+                                                         typeInto(dialog.ownLayoutField(), c.layout);
+                                                         dialog.timeZoneField()->SetValue(c.zone);
+                                                         dialog.SetReturnCode(0);
+                                                         wxTEST_DIALOG(press(&dialog, wxID_OK),
+                                                                       ExpectMessageContaining(wxID_OK, c.told));
+                                                         EXPECT_NE(dialog.GetReturnCode(), wxID_OK) << c.told;
+                                                     },
+                                                     false));
+        EXPECT_EQ(options().logLayout, "automatic") << c.told;
+        EXPECT_EQ(options().timeZone, "as written") << c.told;
+    }
 }
 
 TEST_F(OptionsFlow, AChangedResolutionShowsTheViewAgainAtTheNewLevel) {

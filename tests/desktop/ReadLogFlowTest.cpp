@@ -143,6 +143,69 @@ TEST_F(ReadLogFlow, ALogThatCannotBeOpenedLeavesTheDatabaseAsItWas) {
     EXPECT_EQ(totalLine("Hits"), "3");
 }
 
+TEST_F(ReadLogFlow, AFileWithoutAccessLogLinesIsRefusedAndTheDatabaseKept) {
+    readFirstLog();
+    doc().Modify(false);
+    const std::vector<RecordPtr> held = book().records;
+    const std::string services = writeFile("services", "# Network services\ntcpmux 1/tcp\necho 7/tcp\necho 7/udp\n");
+    // Overwriting: the database must not be emptied for a wrong file.
+    wxTEST_DIALOG(postCommand(cmd::ReadLog), ExpectMessage(wxNO, AppendOrOverwriteQuestion), EnterDates(),
+                  ChooseFile(services), ExpectMessage(wxOK, NoAccessLogLines + services));
+    EXPECT_EQ(book().records, held);
+    EXPECT_FALSE(doc().IsModified());
+    EXPECT_EQ(totalLine("Hits"), "3");
+}
+
+TEST_F(ReadLogFlow, TheCountOfLinesNotUnderstoodStaysInTheStatusBar) {
+    const std::string log = writeFile("some-garbage.log", hit(1, 600, "/a.htm") + "not a log line\n" +
+                                                              "[[ ]] garbage\n" + hit(2, 610, "/b.htm"));
+    wxTEST_DIALOG(postCommand(cmd::ReadLog), EnterDates(), ChooseFile(log));
+    ASSERT_EQ(book().records.size(), 2u);
+    letEventsRun();
+    EXPECT_EQ(statusText(0), "2 lines were not access-log lines.");
+}
+
+// The rows of the list as "first cell, second cell".
+std::vector<std::string> shownRows() {
+    std::vector<std::string> rows;
+    for (long item = 0; item < list().GetItemCount(); ++item) {
+        const std::vector<std::string> texts = itemTexts(item);
+        if (texts.size() >= 2 && !texts[0].empty()) rows.push_back(texts[0] + " " + texts[1]);
+    }
+    return rows;
+}
+
+// A log out of the order the database keeps (hits of one second in another
+// file order, a hit written after a later one) gives, read and appended in
+// the program, the visits trawlex-cli shows for it, and the same again once
+// saved and reopened.
+TEST_F(ReadLogFlow, VisitsAreTheSameReadAppendedAndReopened) {
+    auto at = [](const std::string& address, const std::string& when, const std::string& file) {
+        return address + " - - [05/Jan/2004:" + when + " +0000] \"GET " + file + " HTTP/1.1\" 200 100 \"-\" \"A\"\n";
+    };
+    const std::string first = writeFile(
+        "unordered-1.log", at("10.0.0.1", "10:00:00", "/index.html") + at("10.0.0.1", "10:00:00", "/") +
+                               at("10.0.0.1", "10:10:00", "/docs/") + at("10.0.0.2", "10:20:05", "/b.html") +
+                               at("10.0.0.2", "10:20:02", "/a.html") + at("10.0.0.2", "10:30:00", "/c.html"));
+    const std::string second =
+        writeFile("unordered-2.log", at("10.0.0.2", "12:00:09", "/x.html") + at("10.0.0.2", "12:00:03", "/y.html"));
+    wxTEST_DIALOG(postCommand(cmd::ReadLog), EnterDates(), ChooseFile(first));
+    wxTEST_DIALOG(postCommand(cmd::ReadLog), ExpectMessage(wxYES, AppendOrOverwriteQuestion), EnterDates(),
+                  ChooseFile(second));
+    ASSERT_EQ(book().records.size(), 8u);
+    EXPECT_EQ(totalLine("Visits"), "3");
+    const std::vector<std::string> entryPages = {"/ 1", "/a.html 1", "/y.html 1"};
+    wxTEST_DIALOG(postCommand(cmd::VisitsView), ChooseView("Entry Pages"));
+    EXPECT_EQ(shownRows(), entryPages);
+
+    const std::string saved = writeFile("unordered.twx", "");
+    wxTEST_DIALOG(postCommand(wxID_SAVEAS), ChooseFile(saved));
+    postCommand(wxID_NEW);
+    ASSERT_TRUE(openDatabase(saved));
+    wxTEST_DIALOG(postCommand(cmd::VisitsView), ChooseView("Entry Pages"));
+    EXPECT_EQ(shownRows(), entryPages);
+}
+
 TEST_F(ReadLogFlow, StoppingALargeReadKeepsWhatWasReadWithItsVisits) {
     std::string text;
     const int lines = 300000;

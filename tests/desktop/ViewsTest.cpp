@@ -141,6 +141,38 @@ TEST_F(Views, EscapeGoesBackOnlyWhenThereIsAViewToGoBackTo) {
     EXPECT_EQ(view().history().forwardSize(), 1u);
 }
 
+TEST_F(Views, AltLeftAndAltRightMoveThroughTheViewsWhileTheListHasTheFocus) {
+    wxTEST_DIALOG(postCommand(cmd::VisitsView), ChooseView("Entry Pages"));
+    auto pressAlt = [](int code) {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = code;
+        key.m_altDown = true;
+        key.SetEventObject(&list());
+        list().GetEventHandler()->ProcessEvent(key);
+    };
+    pressAlt(WXK_LEFT);
+    EXPECT_EQ(currentName(), "Total Summary");
+    pressAlt(WXK_RIGHT);
+    EXPECT_EQ(currentName(), "Entry Pages");
+    pressKey(WXK_LEFT);  // without Alt the list keeps the key
+    EXPECT_EQ(currentName(), "Entry Pages");
+}
+
+TEST_F(Views, AViewChosenAnewStartsAtTheTopAndBackRestoresWhereTheLastOneWas) {
+    ASSERT_TRUE(openDatabase(makeDatabase("many-files.twx", pageHits(300, 300))));
+    wxTEST_DIALOG(postCommand(cmd::RecordView), ChooseView("Default Records"));
+    list().EnsureVisible(list().GetItemCount() - 1);
+    letEventsRun();
+    ASSERT_GT(list().GetTopItem(), 200);
+    wxTEST_DIALOG(postCommand(cmd::SummaryView), ChooseView("File Summary"));
+    ASSERT_GT(list().GetItemCount(), 300);
+    letEventsRun();
+    EXPECT_EQ(list().GetTopItem(), 0);
+    postCommand(cmd::PreviousView);
+    letEventsRun();
+    EXPECT_GT(list().GetTopItem(), 200) << "Back restores the place it remembered";
+}
+
 TEST_F(Views, TheSameRecordViewAgainRefillsWithoutAHistoryEntry) {
     wxTEST_DIALOG(postCommand(cmd::RecordView), ChooseView("Default Records"));
     ASSERT_EQ(view().history().backSize(), 2u);

@@ -176,6 +176,8 @@ TEST(FilterRulesTest, NamesAreUniqueByExactComparison) {
     EXPECT_FALSE(filterNameUsed(sets, "general"));
     EXPECT_EQ(filterNameRefusal(sets, "General"), "The name General has already been used");
     EXPECT_EQ(filterNameRefusal(sets, "General "), std::nullopt);
+    EXPECT_EQ(filterNameRefusal(sets, ""), EmptyFilterNameText);
+    EXPECT_EQ(filterNameRefusal(sets, "  "), EmptyFilterNameText);
     EXPECT_EQ(deleteFilterRefusal(sets), "Cannot delete the last filter.\nThere must always be at least one filter");
     sets.push_back(std::make_shared<Filter>());
     EXPECT_EQ(deleteFilterRefusal(sets), std::nullopt);

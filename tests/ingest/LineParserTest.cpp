@@ -249,16 +249,59 @@ TEST_F(LineParserTest, RejectedLineInternsNothing) {
     EXPECT_EQ(fileNames.find("/never.html"), Record::NoId);
 }
 
-// "GET /" has no protocol, so the file takes the request's closing quote and
-// every later search lands one field further on; the line is still a record.
-TEST_F(LineParserTest, RequestWithoutProtocolShiftsLaterFields) {
-    const Record r = parse(R"(1.2.3.4 - - [05/Jan/2004:13:55:36 +0100] "GET /" 200 5120 "-" "Agent/1")");
-    EXPECT_EQ(r.requestType.str(), "GET");
-    EXPECT_EQ(r.fileName(), "/\"");
-    EXPECT_EQ(r.code, 0);  // the code field is now "Agent/1" in its quotes
-    EXPECT_EQ(r.bytes, 0);
-    EXPECT_EQ(r.referrer.str(), "");
-    EXPECT_EQ(r.userAgentId, Record::NoId);
+// The request ends at its closing quote: one without a protocol, a bare "-"
+// (Apache's 408 lines) or one holding an escaped quote leaves the code, bytes,
+// referrer and agent after it in their places.
+TEST_F(LineParserTest, OddRequestsLeaveTheLaterFieldsInPlace) {
+    struct Case {
+        std::string request;
+        std::string method, file;
+    };
+    const std::vector<Case> cases = {
+        {R"("GET /")", "GET", "/"},
+        {R"("-")", "-", ""},
+        {R"("")", "", ""},
+        {R"("GET /a\" b HTTP/1.1")", "GET", R"(/a\")"},
+        {R"("GET /x HTTP/1.1 extra")", "GET", "/x"},
+    };
+    for (const Case& c : cases) {
+        const std::string line = "1.2.3.4 - - [05/Jan/2004:13:55:36 +0100] " + c.request +
+                                 R"( 408 5120 "http://x.example.com/" "Agent/1")";
+        const Record r = parse(line);
+        EXPECT_EQ(r.requestType.str(), c.method) << line;
+        EXPECT_EQ(r.fileName(), c.file) << line;
+        EXPECT_EQ(r.code, 408) << line;
+        EXPECT_EQ(r.bytes, 5120) << line;
+        EXPECT_EQ(r.referrer.str(), "http://x.example.com/") << line;
+        EXPECT_EQ(userAgents.lookup(r.userAgentId), "Agent/1") << line;
+    }
+}
+
+// Apache writes a quote inside the referrer or the agent as \" and a
+// backslash as \\: the first is part of the field, the second ends it.
+TEST_F(LineParserTest, EscapedQuotesStayInsideTheReferrerAndAgent) {
+    struct Case {
+        std::string tail;
+        std::string referrer, agent;
+    };
+    const std::vector<Case> cases = {
+        {R"x("http://x.example.com/?q=\"a b\"" "Mozilla/5.0 (\"quoted\")")x", R"(http://x.example.com/?q=\"a b\")",
+         R"x(Mozilla/5.0 (\"quoted\"))x"},
+        {R"("http://x.example.com/\\" "Agent\\")", R"(http://x.example.com/\\)", R"(Agent\\)"},
+        {R"("-" "\"")", "-", R"(\")"},
+        {R"("\"" "A")", R"(\")", "A"},
+    };
+    for (const Case& c : cases) {
+        const std::string line = R"(1.2.3.4 - - [05/Jan/2004:13:55:36 +0100] "GET / HTTP/1.1" 200 7 )" + c.tail;
+        const Record r = parse(line);
+        EXPECT_EQ(r.referrer.str(), c.referrer) << line;
+        ASSERT_NE(r.userAgentId, Record::NoId) << line;
+        EXPECT_EQ(userAgents.lookup(r.userAgentId), c.agent) << line;
+        EXPECT_EQ(r.code, 200) << line;
+    }
+    EXPECT_EQ(domainOf(parse(R"(1.2.3.4 - - [05/Jan/2004:13:55:36 +0100] "GET / HTTP/1.1" 200 7 )"
+                             R"("http://x.example.com/?q=\"a\"" "A")")),
+              "x.example.com");
 }
 
 TEST_F(LineParserTest, MissingClosingQuotesEndTheRecordEarly) {

@@ -133,3 +133,33 @@ TEST(ReadLogDates, WithTheBoxCheckedATypedStartIsIgnored) {
 
 }  // namespace
 }  // namespace trawlex
+
+namespace trawlex {
+namespace {
+
+TEST(ReadLogDatesExplanation, NamesTheDateFormatInForce) {
+    const struct {
+        int order;
+        const char* last;
+    } cases[] = {
+        {DayMonthYear, "whole file. Date format is dd/mm/yy (or yyyy-mm-dd)."},
+        {YearMonthDay, "whole file. Date format is yy/mm/dd (or yyyy-mm-dd)."},
+        {MonthDayYear, "whole file. Date format is mm/dd/yy (or yyyy-mm-dd)."},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> lines = readLogDatesExplanation(c.order);
+        ASSERT_EQ(lines.size(), 6u);
+        EXPECT_EQ(lines.front(), "Enter the date range to read from the log file");
+        EXPECT_EQ(lines.back(), c.last);
+    }
+}
+
+TEST(ReadLogDatesExplanation, TheIsoFormItNamesIsTaken) {
+    ReadLogDates rules(DateTime{}, true, MonthDayYear);
+    EXPECT_EQ(rules.accept("2004-01-05", "01/06/04"), "");
+    EXPECT_EQ(rules.start().date.day(), 5);
+    EXPECT_EQ(rules.end().date.day(), 6);
+}
+
+}  // namespace
+}  // namespace trawlex

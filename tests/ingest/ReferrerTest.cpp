@@ -81,6 +81,10 @@ TEST(ReferrerDomain, IsTheHostAfterHttpWithoutTrailingPunctuation) {
         {"http:///path", ""},
         {"http://WWW.Example.COM/Page", "WWW.Example.COM"},
         {"http://www.example.com:8080/x", "www.example.com:8080"},
+        {"http://127.0.0.1:8088/admin", "127.0.0.1:8088"},
+        {"http://[::1]/", "[::1]"},  // the closing bracket belongs to the address
+        {"http://[2001:db8::17]:8443/x", "[2001:db8::17]:8443"},
+        {"http://[::1]./", "[::1]"},
         {"http://user@example.com/", "user@example.com"},
         {"http://www.example.com?q=1", "www.example.com?q=1"},
         {"see http://example.org/a/b", "example.org"},
@@ -114,7 +118,20 @@ TEST(ReferrerDomain, ResolvesToPartialAndFullForms) {
         {"a.b.example.com", "b.example.com", "b.example"},
         {"localhost", "localhost", "localhost"},
         {"- (no referrer)", "- (no referrer)", "- (no referrer)"},
-        {"10.1.2.3", "1.2.3", "1.2"},
+        // An address is its own domain at every resolution, with or without
+        // a port or a user part.
+        {"10.1.2.3", "10.1.2.3", "10.1.2.3"},
+        {"127.0.0.1:8088", "127.0.0.1:8088", "127.0.0.1:8088"},
+        {"user@192.168.1.20:80", "user@192.168.1.20:80", "user@192.168.1.20:80"},
+        {"[::1]", "[::1]", "[::1]"},
+        {"[2001:db8::17]:8443", "[2001:db8::17]:8443", "[2001:db8::17]:8443"},
+        {"[::ffff:10.0.0.1]", "[::ffff:10.0.0.1]", "[::ffff:10.0.0.1]"},
+        // Names and near-addresses resolve as names do.
+        {"256.1.2.3", "1.2.3", "1.2"},
+        {"1.2.3.4.5", "2.3.4.5", "2.3.4"},
+        {"10.1.2.3.example.com", "1.2.3.example.com", "1.2.3.example"},
+        {"www.example.com:80", "example.com:80", "example"},
+        {"[not:an:address]", "[not:an:address]", "[not:an:address]"},
         {"www.example.org.uk", "example.org.uk", "example"},
         {"www.example.de", "example.de", "example"},
         {"www.example.Com.uk", "example.Com.uk", "example.Com"},  // markers match case-sensitively
@@ -171,6 +188,15 @@ TEST_F(ReferrerTest, SetReferrerFillsAllFourIds) {
     EXPECT_EQ(none.partialDomainId, none.domainId);
     EXPECT_EQ(none.fullDomainId, none.domainId);
     EXPECT_EQ(none.searchStringId, NoId);
+}
+
+TEST_F(ReferrerTest, AnAddressReferrerIsItsOwnDomainAtEveryLevel) {
+    for (const std::string host : {"127.0.0.1:8088", "10.1.2.3", "[::1]", "[2001:db8::17]:8443"}) {
+        const Record r = withReferrer("http://" + host + "/page?x=1");
+        EXPECT_EQ(domainNames.lookup(r.domainId), host);
+        EXPECT_EQ(domainNames.lookup(r.partialDomainId), host);
+        EXPECT_EQ(domainNames.lookup(r.fullDomainId), host);
+    }
 }
 
 struct SearchCase {
@@ -301,9 +327,46 @@ TEST_F(ReferrerTest, AFullDomainTableRefusesEveryLineAlike) {
     }
 }
 
+struct EngineCase {
+    std::string referrer;
+    int lastLevel;  // the default file finds the search up to this level of resolution
+};
+
+// A result page of each engine a site sees today gives its search with the
+// default file: bare names at every level, dotted hosts up to the partial
+// domain, which still holds them.
+TEST_F(ReferrerTest, TheDefaultFileKnowsTodaysEngines) {
+    setSearchEngines(defaultDefinitions());
+    const std::vector<EngineCase> cases = {
+        {"https://duckduckgo.com/?q=web+logs&t=h_&ia=web", 2},
+        {"https://www.bing.com/search?q=web+logs&form=QBLH&qs=n", 2},
+        {"https://www.ecosia.org/search?method=index&q=web+logs", 2},
+        {"https://search.brave.com/search?q=web+logs&source=web", 1},
+        {"https://www.startpage.com/sp/search?query=web+logs", 2},
+        {"https://www.startpage.com/do/search?q=web+logs", 2},
+        {"https://www.qwant.com/?q=web+logs&t=web", 2},
+        {"https://yandex.ru/search/?text=web+logs&lr=213", 2},
+        {"https://ya.ru/search/?text=web+logs", 1},
+        {"https://www.baidu.com/s?ie=utf-8&wd=web+logs", 2},
+        {"https://m.baidu.com/s?word=web+logs", 2},
+        {"https://m.search.naver.com/search.naver?where=m&query=web+logs", 2},
+        {"https://search.yahoo.com/search?p=web+logs&fr=yfp-t", 2},
+        {"https://www.ask.com/web?q=web+logs&qsrc=0&o=0", 1},
+        {"https://www.google.co.jp/search?q=web+logs&hl=ja", 2},
+        {"https://www.google.com.br/search?q=web+logs", 2},
+    };
+    for (const EngineCase& c : cases) {
+        for (int level = 0; level <= 2; ++level) {
+            domainLevel = level;
+            EXPECT_EQ(searchOf(c.referrer), level <= c.lastLevel ? "web logs" : "(none)")
+                << "level " << level << ": " << c.referrer;
+        }
+    }
+}
+
 TEST_F(ReferrerTest, CachedMatchingAgreesWithThePlainRuleOnTheDefaultFile) {
     setSearchEngines(defaultDefinitions());
-    ASSERT_EQ(searchEngines.size(), 151u);
+    ASSERT_EQ(searchEngines.size(), 179u);
     // Every default host with its own key, with another definition's key,
     // and behind a subdomain, at every level.
     std::vector<std::string> referrers;

@@ -126,9 +126,14 @@ TEST(SearchEngineFileFormat, HostileBytesGiveWhateverPairsTheyHold) {
     EXPECT_EQ(read(bytes), (Pairs{{std::string("\x00\xff", 2), "q=\x01"}, {"\x7f#", "\x80"}}));
 }
 
-TEST(DefaultSearchEngines, HaveTheDescribedShape) {
-    const std::vector<std::string>& lines = defaultSearchEngineLines();
-    ASSERT_EQ(lines.size(), 176u);
+// The first default file fills the first 176 lines; today's engines follow.
+constexpr std::size_t FirstFileLines = 176;
+constexpr std::size_t DefaultDefinitions = 151 + 28;
+
+TEST(DefaultSearchEngines, BeginWithTheDescribedShape) {
+    const std::vector<std::string> all = defaultSearchEngineLines();
+    ASSERT_GT(all.size(), FirstFileLines);
+    const std::vector<std::string> lines(all.begin(), all.begin() + FirstFileLines);
 
     std::size_t comments = 0;
     std::size_t blanks = 0;
@@ -171,6 +176,8 @@ TEST(DefaultSearchEngines, HaveTheDescribedShape) {
         EXPECT_EQ(definitions, count) << lines[at - definitions - 1];
     }
     EXPECT_EQ(at, lines.size());
+    EXPECT_TRUE(isBlank(all[FirstFileLines])) << "today's engines follow a blank line";
+    EXPECT_TRUE(isComment(all[FirstFileLines + 1]));
 
     // The single Dutch definition begins with a space, which the reader skips.
     const auto dutch = std::find(lines.begin(), lines.end(), "# dutch searchengines");
@@ -178,10 +185,12 @@ TEST(DefaultSearchEngines, HaveTheDescribedShape) {
     EXPECT_EQ((dutch + 1)->front(), ' ');
 }
 
-TEST(DefaultSearchEngines, UseTheDescribedQueryKeysAndHosts) {
+TEST(DefaultSearchEngines, FirstUseTheDescribedQueryKeysAndHosts) {
     std::istringstream file(defaultFileText());
-    const std::vector<SearchEngine> engines = readSearchEngines(file);
-    ASSERT_EQ(engines.size(), 151u);
+    const std::vector<SearchEngine> all = readSearchEngines(file);
+    ASSERT_EQ(all.size(), DefaultDefinitions);
+    // The definitions of the first file keep their keys and hosts.
+    const std::vector<SearchEngine> engines(all.begin(), all.begin() + 151);
 
     std::map<std::string, int> keys;
     std::size_t dotless = 0;
@@ -216,7 +225,7 @@ TEST_F(SearchEngineFileTest, AMissingDefaultFileIsCreatedInAMissingFolderAndRead
     loadSearchEngines();
 
     EXPECT_EQ(fileContents(home / "search_engines.txt"), defaultFileText());
-    EXPECT_EQ(searchEngines.size(), 151u);
+    EXPECT_EQ(searchEngines.size(), DefaultDefinitions);
     EXPECT_NE(searchEngineGeneration(), before);
     EXPECT_EQ(searchEngines.front().host, "google");
 }
@@ -237,7 +246,7 @@ TEST_F(SearchEngineFileTest, AMissingFileElsewhereGetsTheDefaultToo) {
     useFile(path);
     loadSearchEngines();
     EXPECT_EQ(fileContents(path), defaultFileText());
-    EXPECT_EQ(searchEngines.size(), 151u);
+    EXPECT_EQ(searchEngines.size(), DefaultDefinitions);
 }
 
 TEST_F(SearchEngineFileTest, AFileThatCannotBeCreatedIsReportedAndChangesNothing) {

@@ -55,7 +55,7 @@ TEST_F(OptionsTest, AnEmptyStoreGivesEveryDefault) {
     EXPECT_EQ(o.domainResolution, 0);
 }
 
-TEST_F(OptionsTest, SavingWritesAllSixInOrderWhateverChanged) {
+TEST_F(OptionsTest, SavingWritesAllInOrderWhateverChanged) {
     options();
     saveOptions();
     EXPECT_EQ(valueLines(), (std::vector<std::string>{
@@ -65,6 +65,11 @@ TEST_F(OptionsTest, SavingWritesAllSixInOrderWhateverChanged) {
                                 "text ImageExtensions=jpg,jpeg,gif,bmp,png,ico",
                                 "text SearchEngineFile=" + defaultSearchEngineFile(),
                                 "number DomainResolution=0",
+                                "text LogLayout=automatic",
+                                "text OwnLogLayout=",
+                                "text TimeZone=as written",
+                                "number ClientFromForwardedFor=0",
+                                "text VirtualHostPatterns=",
                             }));
 }
 

@@ -82,13 +82,14 @@ inline std::vector<RecordPtr> appendHits(RecordBook& book, const std::vector<Hit
     return made;
 }
 
-// Appends the hits and does what a log read does afterwards: visits from the
-// first new hit, then the value lists, the record order and the filter.
+// Appends the hits and does what a log read does afterwards: the value lists
+// and the record order, then the visits over the records in that order, then
+// the filter.
 inline std::vector<RecordPtr> addHits(RecordBook& book, const std::vector<Hit>& hits) {
     std::vector<RecordPtr> made = appendHits(book, hits);
-    if (!made.empty()) book.processVisits(made.front()->dateTime);
     book.sortValueLists();
     book.sortRecords();
+    book.processPendingVisits();
     book.applyFilter();
     return made;
 }

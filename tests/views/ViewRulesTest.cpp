@@ -2,6 +2,7 @@
 // View Manager and Sort Order dialogs' logic, without a window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,19 @@ TEST(ViewRulesTest, NewDefinitionsOpenWithTheirRequiredColumns) {
 TEST(ViewRulesTest, RequiredColumnsMissingFromAViewAreAppendedAfterItsOwn) {
     const ViewColumnsEditor editor(ViewType::Summary, viewOf("Files", {C::File, C::Order}));
     EXPECT_EQ(editor.current(), (std::vector<ColumnId>{C::File, C::Order, C::Hits}));
+}
+
+TEST(ViewRulesTest, TotalKBytesRemovedFromTheTotalSummaryCanBeAddedBack) {
+    const ViewPtr total = viewOf("Total Summary", {C::Description, C::Hits, C::TotalKBytes, C::DailyAvHits});
+    ViewColumnsEditor editor(ViewType::TotalSummary, total);
+    ASSERT_FALSE(editor.remove(2));
+    EXPECT_EQ(editor.current(), (std::vector<ColumnId>{C::Description, C::Hits, C::DailyAvHits}));
+    const auto& offered = editor.available();
+    const auto at = std::find(offered.begin(), offered.end(), C::TotalKBytes);
+    ASSERT_NE(at, offered.end()) << "Total KBytes is not offered";
+    EXPECT_TRUE(editor.add(static_cast<std::size_t>(at - offered.begin())));
+    EXPECT_FALSE(editor.confirm("Total Summary"));
+    EXPECT_EQ(total->columns, (std::vector<ColumnId>{C::Description, C::Hits, C::DailyAvHits, C::TotalKBytes}));
 }
 
 TEST(ViewRulesTest, TypeBoxNamesOnlyRecordAndSummaryViews) {
