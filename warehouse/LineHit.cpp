@@ -50,6 +50,8 @@ LineResult LineHitParser::parse(std::string_view line, const DateTime& readStart
     row.bytes = fields.bytes;
     row.referrer = fields.referrer;
     row.userAgent = fields.hasAgent ? fields.agent : std::string_view();
+    row.virtualHost = fields.virtualHost;
+    row.servedMicros = servedMicrosKept(fields.servedMicros);
     classify(fields.file, row.isImage, row.isPage);
     domain = referrerDomainText(fields.referrer);
     resolveDomainText(domain, partial, full);

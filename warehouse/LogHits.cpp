@@ -36,6 +36,8 @@ LogHitCounts readLogHits(LogSource& source, const std::string& sourceName, const
         case LineResult::NotUnderstood:
             ++counts.notUnderstood;
             return;
+        case LineResult::Directive:  // about the log, not a hit
+            return;
         case LineResult::Accepted:
             break;
         }

@@ -78,6 +78,8 @@ private:
         case LineResult::NotUnderstood:
             totals.notUnderstood.fetch_add(1, std::memory_order_relaxed);
             return;
+        case LineResult::Directive:  // about the log, not a hit
+            return;
         case LineResult::Accepted:
             break;
         }

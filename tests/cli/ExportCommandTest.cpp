@@ -51,6 +51,30 @@ TEST(ExportCommand, TsvHasTheColumnsOfTheTableAndADatabaseGivesWhatItKeeps) {
     EXPECT_NE(records[0].find("\"source_file\":\"\",\"source_line\":0}"), std::string::npos) << records[0];
 }
 
+// A database read with a layout that logs them keeps each hit's virtual
+// host and time served, and export hands both on.
+TEST(ExportCommand, ADatabaseGivesTheVirtualHostAndTimeServedOfEachHit) {
+    CliSandbox sandbox;
+    sandbox.write("vhost.log",
+                  "shop.example:80 10.0.0.1 - - [05/Jan/2004:10:00:00 +0100] \"GET /a.html HTTP/1.1\" 200 1 \"-\" \"x\"\n");
+    sandbox.write("timed.log",
+                  "10.0.0.2 - - [05/Jan/2004:10:00:01 +0100] \"GET /b.html HTTP/1.1\" 200 1 \"-\" \"x\" 0.250\n");
+    const std::string db = sandbox.path("site.twx");
+    ASSERT_EQ(sandbox.run({"read", sandbox.path("vhost.log"), "--db", db, "--log-layout", "vhost_combined"}).status, 0);
+    ASSERT_EQ(sandbox.run({"read", sandbox.path("timed.log"), "--db", db, "--append", "--log-layout",
+                           R"($remote_addr - $remote_user [$time_local] "$request" $status )"
+                           R"($body_bytes_sent "$http_referer" "$http_user_agent" $request_time)"})
+                  .status,
+              0);
+    const CliRun run = sandbox.run({"export", db, "--format", "jsonl"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> records = lines(run.out);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_NE(records[0].find("\"virtual_host\":\"shop.example\",\"time_served_us\":-1,"), std::string::npos)
+        << records[0];
+    EXPECT_NE(records[1].find("\"virtual_host\":\"\",\"time_served_us\":250000,"), std::string::npos) << records[1];
+}
+
 TEST(ExportCommand, AnUnreadableLogFailsWithStatusTwo) {
     CliSandbox sandbox;
     const CliRun run = sandbox.run({"export", sandbox.path("missing.log")});
