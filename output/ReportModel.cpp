@@ -109,6 +109,24 @@ public:
         Date last;
         if (hitDateRange(book, first, last)) section.charts.push_back(hitsOverTime(book, first, last, content.dateOrder));
         model.sections.push_back(std::move(section));
+        visitorsFigure();
+    }
+
+    // The visitors of the Days view's totals (distinct address and agent per
+    // day, summed over the days), after the visits.
+    void visitorsFigure() {
+        // A table on a server answers no time columns.
+        if (book.rowsElsewhere) return;
+        book.rowsRead = 0;
+        book.selectView(ViewType::Summary, "Days");
+        if (book.currentView == nullptr || book.currentView->name != "Days") return;
+        const BookRows days(book, 0);
+        const std::optional<std::size_t> visitors = columnHeaded(days, "Visitors");
+        if (!visitors || days.totals() == nullptr) return;
+        const auto visits = std::find_if(model.figures.begin(), model.figures.end(),
+                                         [](const auto& figure) { return figure.first == "Visits"; });
+        const auto at = visits == model.figures.end() ? visits : visits + 1;
+        model.figures.insert(at, {"Visitors", (*days.totals())[*visitors]});
     }
 
     void panel(const PanelSource& panel, std::size_t index) {

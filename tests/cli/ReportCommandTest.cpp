@@ -59,6 +59,9 @@ TEST_F(ReportCommand, WritesOneWellFormedPageThatFetchesNothing) {
     EXPECT_EQ(html.find("<h2>Default Records</h2>"), std::string::npos) << "record views only when named";
     EXPECT_EQ(html.find("<h2>File Summary</h2>"), std::string::npos) << "the database's own views only when named";
     EXPECT_NE(html.find("Filter set: General"), std::string::npos);
+    // Visitors per day, summed: 10.0.0.1 and 10.0.0.2 on the 5th, all three
+    // addresses on the 6th.
+    EXPECT_NE(html.find("<dt>Visitors</dt><dd>5</dd>"), std::string::npos);
     EXPECT_NE(html.find("Hits from 05/01/2004 to 06/01/2004"), std::string::npos);
 }
 
