@@ -98,9 +98,14 @@ void checkList(const std::vector<std::string>& list, const std::string& typed) {
 
 void checkSettings(SettingsOverrides settings) {
     settings.searchEngineOption = nullptr;  // a path typed here would open files
+    settings.geoDatabaseOption = nullptr;
     resetOptions();
     rebuildExtensionLists();  // the defaults, so an override that is not applied shows
-    applySettingsOverrides(settings);
+    try {
+        applySettingsOverrides(settings);
+    } catch (const CliError&) {
+        return;  // refused as the program refuses it: a usage error, exit 1 or 2
+    }
     const Options& now = options();
     if (now.dateFormat < 0 || now.dateFormat > 2 || now.domainResolution < 0 || now.domainResolution > 2) {
         __builtin_trap();
