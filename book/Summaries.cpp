@@ -9,6 +9,7 @@
 #include "book/DayTable.h"
 #include "book/GroupKeys.h"
 #include "book/RecordBook.h"
+#include "book/SummaryOrder.h"
 #include "views/VisitorColumns.h"
 
 namespace trawlex {
@@ -101,20 +102,6 @@ private:
     DayKeySet today;                  // (group, visitor) seen today, in date order
     std::vector<uint32_t> lastGroup;  // by visitor: the group of its last hit today
 };
-
-// Ranks by hits, busiest first: a row's Order is one more than the number of
-// rows with more hits, so equal counts share the first position of their run
-// (1, 2, 2, 4) whatever order the rows are in.
-void numberByHits(std::vector<std::shared_ptr<SummaryViewRecord>>& rows) {
-    std::vector<unsigned> counts;
-    counts.reserve(rows.size());
-    for (const auto& row : rows) counts.push_back(row->hits());
-    std::sort(counts.begin(), counts.end(), std::greater<>());
-    for (const auto& row : rows) {
-        const auto busier = std::lower_bound(counts.begin(), counts.end(), row->hits(), std::greater<>());
-        row->setOrder(static_cast<unsigned>(busier - counts.begin()) + 1);
-    }
-}
 
 // True when every key column is also a sort key: then no two groups are equal
 // under the sort order, and the order the groups are sorted from cannot show.
@@ -274,6 +261,17 @@ void RecordBook::buildTotalSummary() {
         }
         row->dailyTotals = std::move(category.days);
         rows.push_back(std::move(row));
+    }
+}
+
+void numberByHits(std::vector<std::shared_ptr<SummaryViewRecord>>& rows) {
+    std::vector<unsigned> counts;
+    counts.reserve(rows.size());
+    for (const auto& row : rows) counts.push_back(row->hits());
+    std::sort(counts.begin(), counts.end(), std::greater<>());
+    for (const auto& row : rows) {
+        const auto busier = std::lower_bound(counts.begin(), counts.end(), row->hits(), std::greater<>());
+        row->setOrder(static_cast<unsigned>(busier - counts.begin()) + 1);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "book/RecordBook.h"
+#include "book/SummaryOrder.h"
 #include "core/IdStringMap.h"
 #include "ingest/Referrer.h"
 #include "views/ViewRecord.h"
@@ -236,19 +237,6 @@ void setGroupValue(Record& record, ColumnId column, const std::string& value, co
         break;
     default:
         break;
-    }
-}
-
-// Ranks by hits, busiest first, equal counts sharing the first position of
-// their run (1, 2, 2, 4), as a local summary is numbered.
-void numberByHits(std::vector<std::shared_ptr<SummaryViewRecord>>& rows) {
-    std::vector<unsigned> counts;
-    counts.reserve(rows.size());
-    for (const auto& row : rows) counts.push_back(row->hits());
-    std::sort(counts.begin(), counts.end(), std::greater<>());
-    for (const auto& row : rows) {
-        const auto busier = std::lower_bound(counts.begin(), counts.end(), row->hits(), std::greater<>());
-        row->setOrder(static_cast<unsigned>(busier - counts.begin()) + 1);
     }
 }
 
