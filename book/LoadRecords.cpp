@@ -27,7 +27,7 @@ constexpr unsigned MaxLoadThreads = 8;
 // part of a large file.
 constexpr std::size_t BatchBytes = std::size_t{2} << 20;
 // Records a thread decodes at a time, a block of records each.
-constexpr std::size_t PieceRecords = 4096;
+constexpr std::size_t LoadPiece = 4096;
 
 unsigned loadThreadsWanted = 0;
 
@@ -80,7 +80,7 @@ std::size_t cutPieces(std::string_view bytes, const ArchiveReader& layout, std::
         Piece piece;
         piece.begin = at;
         piece.first = first + taken;
-        while (piece.count < PieceRecords && taken < left) {
+        while (piece.count < LoadPiece && taken < left) {
             const std::size_t length = Record::storedLength(bytes.substr(at), layout);
             if (length == 0) {
                 whole = false;
@@ -316,7 +316,7 @@ private:
 void loadRecords(ArchiveReader& in, uint32_t count, const std::shared_ptr<TextPool>& texts,
                  std::vector<RecordPtr>& records, const RecordCheck& check) {
     // A few pieces' worth of records decode faster than threads start.
-    const unsigned threads = count < 4 * PieceRecords ? 1 : loadThreads();
+    const unsigned threads = count < 4 * LoadPiece ? 1 : loadThreads();
     if (threads <= 1) {
         records.reserve(records.size() + count);
         loadOneByOne(in, count, texts, records, check);

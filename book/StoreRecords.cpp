@@ -14,14 +14,14 @@ namespace {
 
 // Records per piece: enough that starting a thread for it costs next to
 // nothing, few enough that the pieces in flight take little memory.
-constexpr std::size_t PieceRecords = 8192;
+constexpr std::size_t StorePiece = 8192;
 // Encoding threads at most: past this the writing of the bytes is what waits.
 constexpr unsigned MaxEncoders = 4;
 
 unsigned encoders(std::size_t records) {
     const unsigned cores = usableCores();
     // On one or two cores the threads would only take turns with the writer.
-    if (cores <= 2 || records < 2 * PieceRecords) return 0;
+    if (cores <= 2 || records < 2 * StorePiece) return 0;
     return std::min(cores - 1, MaxEncoders);
 }
 
@@ -58,7 +58,7 @@ void storeRecords(ArchiveWriter& out, const std::vector<RecordPtr>& records) {
     std::deque<std::future<std::string>> ahead;
     const RecordPtr* const end = records.data() + records.size();
     for (const RecordPtr* first = records.data(); first != end;) {
-        const RecordPtr* last = first + std::min<std::size_t>(PieceRecords, static_cast<std::size_t>(end - first));
+        const RecordPtr* last = first + std::min<std::size_t>(StorePiece, static_cast<std::size_t>(end - first));
         ahead.push_back(std::async(std::launch::async, encode, first, last, out.wideIds, out.recordExtras));
         first = last;
         if (ahead.size() >= threads) {

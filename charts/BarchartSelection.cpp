@@ -8,7 +8,7 @@ namespace trawlex {
 
 namespace {
 
-constexpr unsigned FullDate = DayNumber | MonthNumber | YearShort;
+constexpr unsigned TypedDate = DayNumber | MonthNumber | YearShort;
 constexpr std::size_t MostDailyRows = 4;
 constexpr std::size_t ManySelected = 5;
 
@@ -53,10 +53,10 @@ void BarchartSelection::loadDefaults(Date today, int dateOrder) {
     count = countStored ? static_cast<int>(number) : 20;
     measure = readNumber("BarchartHitsBytes", number) ? measureFromNumber(number) : ChartMeasure::Hits;
     if (!readText("BarchartStartDate", from)) {
-        from = firstOfMonth(today.month(), today.year()).format(FullDate, dateOrder);
+        from = firstOfMonth(today.month(), today.year()).format(TypedDate, dateOrder);
     }
     if (!readText("BarchartEndDate", to)) {
-        to = lastOfMonth(today.month(), today.year()).format(FullDate, dateOrder);
+        to = lastOfMonth(today.month(), today.year()).format(TypedDate, dateOrder);
     }
 }
 
@@ -76,8 +76,8 @@ int BarchartSelection::lastYear(Date today) { return std::max(2020, today.year()
 
 void BarchartSelection::fillMonth(int dateOrder) {
     if (month < 1 || month > 12 || year < FirstYear) return;
-    from = firstOfMonth(month, year).format(FullDate, dateOrder);
-    to = lastOfMonth(month, year).format(FullDate, dateOrder);
+    from = firstOfMonth(month, year).format(TypedDate, dateOrder);
+    to = lastOfMonth(month, year).format(TypedDate, dateOrder);
 }
 
 Date BarchartSelection::fromDate(int dateOrder) const { return parsed(from, dateOrder); }

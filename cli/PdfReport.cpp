@@ -24,7 +24,7 @@ constexpr double TextWidth = PageWidth - 2 * Margin;
 constexpr double BodySize = 8.5;
 constexpr double RowHeight = 12.0;
 
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+cairo_status_t appendPdfBytes(void* closure, const unsigned char* data, unsigned int length) {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
     return CAIRO_STATUS_SUCCESS;
 }
@@ -207,7 +207,7 @@ private:
 
 std::string pdfReport(const ReportModel& report) {
     std::string bytes;
-    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(appendBytes, &bytes, PageWidth, PageHeight);
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(appendPdfBytes, &bytes, PageWidth, PageHeight);
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, (report.title + " - Trawlex report").c_str());
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "trawlex-cli");
     cairo_t* context = cairo_create(surface);

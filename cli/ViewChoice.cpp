@@ -12,8 +12,6 @@ namespace trawlex::cli {
 
 namespace {
 
-constexpr ViewType AllTypes[] = {ViewType::Record, ViewType::Summary, ViewType::Visits, ViewType::TotalSummary};
-
 // The database's own views, then the built-in ones.
 std::vector<ViewPtr> viewsOf(const RecordBook& book, ViewType type) { return book.offeredViews(type); }
 
@@ -72,7 +70,7 @@ std::string viewNames(const RecordBook& book, ViewType type) {
 
 std::string allViewNames(const RecordBook& book) {
     std::string list;
-    for (ViewType type : AllTypes) {
+    for (ViewType type : AllViewTypes) {
         for (const ViewPtr& view : viewsOf(book, type)) {
             list += (list.empty() ? "" : ", ") + view->name + " (" + lowerTypeName(type) + ")";
         }
@@ -123,7 +121,7 @@ std::optional<ViewType> viewTypeFromWord(std::string_view word) {
     const auto& words = viewTypeWords();
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (compareNoCase(words[i], word) == 0) {
-            return AllTypes[i];
+            return AllViewTypes[i];
         }
     }
     return std::nullopt;
@@ -165,7 +163,7 @@ void chooseView(RecordBook& book, std::optional<ViewType> type, const std::optio
         book.selectView(*type, view->name);
         return;
     }
-    for (ViewType each : AllTypes) {
+    for (ViewType each : AllViewTypes) {
         if (ViewPtr view = findIn(viewsOf(book, each), *name)) {
             book.selectView(each, view->name);
             return;

@@ -19,6 +19,9 @@ class RecordBook;
 
 namespace trawlex::cli {
 
+// The view types in the order the menus and listings give them.
+inline constexpr ViewType AllViewTypes[] = {ViewType::Record, ViewType::Summary, ViewType::Visits, ViewType::TotalSummary};
+
 // The words of --type: "record", "summary", "visits", "total".
 const std::vector<std::string>& viewTypeWords();
 std::optional<ViewType> viewTypeFromWord(std::string_view word);

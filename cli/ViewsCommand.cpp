@@ -7,13 +7,12 @@
 #include "book/RecordBook.h"
 #include "cli/BookInput.h"
 #include "cli/CliError.h"
+#include "cli/ViewChoice.h"
 #include "listing/TextEscaping.h"
 
 namespace trawlex::cli {
 
 namespace {
-
-constexpr ViewType AllTypes[] = {ViewType::Record, ViewType::Summary, ViewType::Visits, ViewType::TotalSummary};
 
 std::string headings(const std::vector<ColumnId>& columns) {
     std::string text;
@@ -28,7 +27,7 @@ const char* mark(bool current) { return current ? "* " : "  "; }
 }  // namespace
 
 void writeViewList(std::ostream& out, const RecordBook& book) {
-    for (ViewType type : AllTypes) {
+    for (ViewType type : AllViewTypes) {
         out << viewTypeName(type) << " views\n";
         const auto views = book.offeredViews(type);
         if (views.empty()) {

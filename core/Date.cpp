@@ -1,4 +1,5 @@
 #include "core/Date.h"
+#include "core/TextHelpers.h"
 
 #include <array>
 #include <ctime>
@@ -37,8 +38,6 @@ const std::array<std::string, 7>& shortWeekdayNames() {
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::size_t skipSpaces(std::string_view text, std::size_t pos) {
     while (pos < text.size() && isSpace(text[pos])) ++pos;

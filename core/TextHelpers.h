@@ -8,7 +8,13 @@
 
 namespace trawlex {
 
+inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
 int compareNoCase(std::string_view a, std::string_view b);
+// Equal texts, letters a to z in either case (header and key names).
+inline bool sameNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && compareNoCase(a, b) == 0;
+}
 int compareNoCasePart(std::string_view a, std::size_t start, std::size_t length, std::string_view b);
 // Replaces each run of white space by `replacement`, or removes it when it is '\0'.
 std::string& collapseWhiteSpace(std::string& text, char replacement);

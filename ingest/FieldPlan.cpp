@@ -1,4 +1,5 @@
 #include "ingest/FieldPlan.h"
+#include "core/TextHelpers.h"
 
 #include <algorithm>
 #include <climits>
@@ -12,16 +13,6 @@ LayoutError::LayoutError(std::size_t column, const std::string& reason)
     : std::runtime_error(reason + " at column " + std::to_string(column)), column(column) {}
 
 namespace {
-
-constexpr std::size_t NotFound = std::string_view::npos;
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool sameNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return (x | 0x20) == (y | 0x20);
-           });
-}
 
 // A request header field of the layout: the ones records keep.
 FieldKind headerKind(std::string_view name) {
@@ -143,13 +134,13 @@ bool isNameChar(char c) { return isDigit(c) || c == '_' || ((c | 0x20) >= 'a' &&
 // Where the literal text after a field begins, from `from` on. A quote ends
 // a quoted field only when no backslash escapes it.
 std::size_t literalAt(std::string_view line, std::string_view literal, std::size_t from) {
-    for (std::size_t at = line.find(literal, from); at != NotFound; at = line.find(literal, at + 1)) {
+    for (std::size_t at = line.find(literal, from); at != std::string_view::npos; at = line.find(literal, at + 1)) {
         if (literal.front() != '"') return at;
         std::size_t slashes = 0;
         while (at > from + slashes && line[at - 1 - slashes] == '\\') ++slashes;
         if (slashes % 2 == 0) return at;
     }
-    return NotFound;
+    return std::string_view::npos;
 }
 
 bool allDigits(std::string_view v) { return !v.empty() && std::all_of(v.begin(), v.end(), isDigit); }
@@ -327,11 +318,11 @@ bool FieldPlan::read(std::string_view line, LineFields& out) const {
             end = line.size();
         } else if (field.kind == FieldKind::AccessLogTime && at < line.size() && line[at] == '[') {
             end = line.find(']', at);
-            end = end == NotFound ? NotFound : end + 1;
+            end = end == std::string_view::npos ? std::string_view::npos : end + 1;
         } else {
             end = literalAt(line, next, at);
         }
-        if (end == NotFound) return false;
+        if (end == std::string_view::npos) return false;
         const std::string_view v = line.substr(at, end - at);
         at = end;
         const TimeFormat* format =

@@ -4,6 +4,7 @@
 // searches find. Everything works on views of the line; the only copies are
 // the texts a record keeps.
 #include "ingest/LineParser.h"
+#include "core/TextHelpers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -80,7 +81,6 @@ std::string_view slice(std::string_view line, std::size_t begin, std::size_t end
 }
 
 bool isWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A decimal after optional white space and sign, up to the first non-digit;
 // 0 when no digit comes. Values beyond 32 bits saturate rather than overflow.

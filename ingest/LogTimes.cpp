@@ -1,4 +1,5 @@
 #include "ingest/LogTimes.h"
+#include "core/TextHelpers.h"
 
 #include <chrono>
 #include <cmath>
@@ -9,8 +10,6 @@
 namespace trawlex {
 
 namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Exactly `count` digits at text[at...]; advances `at`.
 bool digits(std::string_view text, std::size_t& at, std::size_t count, int& value) {

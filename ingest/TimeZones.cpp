@@ -1,4 +1,5 @@
 #include "ingest/TimeZones.h"
+#include "core/TextHelpers.h"
 
 #include <algorithm>
 #include <fstream>
@@ -16,11 +17,6 @@ namespace {
 ZoneMode mode = ZoneMode::AsWritten;
 std::string zoneName;
 std::optional<ZoneRules> rules;
-
-bool sameNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return (x | 0x20) == (y | 0x20); });
-}
 
 // A tz name is a relative path of plain parts: never "..", never absolute,
 // so a setting cannot point the reader at another file.

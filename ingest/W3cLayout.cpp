@@ -1,4 +1,5 @@
 #include "ingest/W3cLayout.h"
+#include "core/TextHelpers.h"
 
 #include "ingest/LineParser.h"
 #include "ingest/LogTimes.h"
@@ -20,14 +21,6 @@ constexpr KnownField Known[] = {
     {"cs(Host)", FieldKind::VirtualHost},  {"time-taken", FieldKind::ServedMillis},
     {"cs(X-Forwarded-For)", FieldKind::ForwardedFor},
 };
-
-bool sameNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if ((a[i] | 0x20) != (b[i] | 0x20)) return false;
-    }
-    return true;
-}
 
 // The next space-separated word from `at` on.
 std::string_view nextWord(std::string_view text, std::size_t& at) {

@@ -25,7 +25,7 @@ namespace {
 
 ShownColumnsSource shownColumns = nullptr;
 
-const std::string& emptyText() {
+const std::string& noText() {
     static const std::string empty;
     return empty;
 }
@@ -51,7 +51,7 @@ const std::string& recentPercent(double value) {
 
 // Milliseconds with one decimal; nothing for a hit whose layout logged no time.
 const std::string& servedText(double micros) {
-    if (micros < 0) return emptyText();
+    if (micros < 0) return noText();
     char text[32];
     const int n = std::snprintf(text, sizeof text, "%.1f", micros / 1000.0);
     return recentText(std::string(text, n > 0 ? static_cast<std::size_t>(n) : 0));
@@ -132,7 +132,7 @@ const std::string& ViewRecord::columnText(ColumnId c) const {
         case ColumnId::DailyAvKBytes: return recentGrouped(dailyAverageKBytes());
         case ColumnId::Description: {
             const std::vector<ColumnId>* columns = shownColumns ? shownColumns() : nullptr;
-            if (columns == nullptr) return emptyText();
+            if (columns == nullptr) return noText();
             std::string text;
             composeDescription(*columns, text);
             return recentText(text);
@@ -154,7 +154,7 @@ const std::string& ViewRecord::columnText(ColumnId c) const {
         case ColumnId::MostTimeServed: return servedText(servedMost());
         default: break;
     }
-    return emptyText();
+    return noText();
 }
 
 void setShownColumnsSource(ShownColumnsSource source) { shownColumns = source; }

@@ -1,4 +1,5 @@
 #include "warehouse/HitRow.h"
+#include "core/TextHelpers.h"
 
 #include <cstdio>
 
@@ -12,8 +13,6 @@ namespace {
 std::string_view tableText(const IdStringMap& table, StringId id) {
     return id == IdStringMap::NoId ? std::string_view() : std::string_view(table.lookup(id));
 }
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Days from 1970-01-01 to the civil date (proleptic Gregorian).
 int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {

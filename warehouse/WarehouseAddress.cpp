@@ -1,4 +1,5 @@
 #include "warehouse/WarehouseAddress.h"
+#include "core/TextHelpers.h"
 
 #include <charconv>
 
@@ -10,7 +11,6 @@ constexpr std::string_view Plain = "clickhouse://";
 constexpr std::string_view Secure = "clickhouses://";
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A host name or an IPv4 address: letters, digits, '-' and '.'.
 bool isHostName(std::string_view host) {
