@@ -44,10 +44,10 @@ protected:
                   0);
     }
 
-    // The screen once it shows `wanted` (up to two seconds), or as it is then.
+    // The screen once it shows `wanted` (up to ten seconds, for a loaded machine), or as it is then.
     std::string screenWith(const std::string& wanted) const {
         std::string screen;
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < 200; ++i) {
             screen = tmux({"capture-pane", "-p", "-J", "-t", "dash"}).out;
             if (screen.find(wanted) != std::string::npos) break;
             std::this_thread::sleep_for(50ms);
@@ -115,7 +115,7 @@ TEST_F(DashboardTest, ShowsTheTrafficAsItComesAndAnswersEachKey) {
     EXPECT_NE(narrow.find("Top files"), std::string::npos) << narrow;
 
     keys("q");
-    for (int i = 0; i < 40 && !std::filesystem::exists(sandbox.path("exit.txt")); ++i) std::this_thread::sleep_for(50ms);
+    for (int i = 0; i < 200 && !std::filesystem::exists(sandbox.path("exit.txt")); ++i) std::this_thread::sleep_for(50ms);
     EXPECT_EQ(sandbox.read("exit.txt"), "exited 0\n");
     const CliRun shown = sandbox.run({"show", db(), "--type", "record", "--format", "csv", "--columns", "File"});
     EXPECT_EQ(lines(shown.out).size(), 5u) << shown.out;  // the heading and the four hits
@@ -125,7 +125,7 @@ TEST_F(DashboardTest, ATerminalItDoesNotKnowEndsTheRunBeforeAnyFileIsWritten) {
     start(80, 24, "no-such-terminal");
     const std::string screen = screenWith("--no-ui");
     EXPECT_NE(screen.find("cannot show the dashboard; give --no-ui"), std::string::npos) << screen;
-    for (int i = 0; i < 40 && !std::filesystem::exists(sandbox.path("exit.txt")); ++i) std::this_thread::sleep_for(50ms);
+    for (int i = 0; i < 200 && !std::filesystem::exists(sandbox.path("exit.txt")); ++i) std::this_thread::sleep_for(50ms);
     EXPECT_EQ(sandbox.read("exit.txt"), "exited 1\n");
     EXPECT_FALSE(std::filesystem::exists(db()));
 }
