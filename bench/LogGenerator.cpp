@@ -23,7 +23,10 @@ const int64_t LogStartMs = (daysFromCivil(2024, 3, 28) * 86400 - 3600) * 1000;
 // Sessions start at this rate per second at the busiest hour; the day's
 // curve and the weekend lower it, giving some 150,000 lines a day.
 constexpr double PeakSessionsPerSecond = 0.16;
+constexpr double LinesPerDay = 150'000;
 constexpr int64_t MonitorIntervalMs = 300'000;
+// A slower site is polled less often, but at least once an hour.
+constexpr int64_t SlowestMonitorIntervalMs = 3'600'000;
 
 enum class Who { Person, Crawler, Scanner, Monitor };
 
@@ -66,15 +69,21 @@ double dayCurve(int64_t timeMs) {
 }  // namespace
 
 struct LogGenerator::Simulation {
-    explicit Simulation(uint64_t seed) : random(seed), site(random) {
+    Simulation(uint64_t seed, double pace)
+        : random(seed),
+          site(random),
+          sessionsPerSecond(PeakSessionsPerSecond * pace),
+          monitorIntervalMs(std::min(SlowestMonitorIntervalMs, static_cast<int64_t>(MonitorIntervalMs / pace))) {
         nextArrivalMs = LogStartMs + static_cast<int64_t>(random.exponential(5000));
         const int monitorSession = newSession(Who::Monitor, &site.monitor);
-        sessions[monitorSession].pending.push_back(monitorHit(LogStartMs + random.between(0, MonitorIntervalMs)));
+        sessions[monitorSession].pending.push_back(monitorHit(LogStartMs + random.between(0, monitorIntervalMs)));
         schedule(monitorSession);
     }
 
     GeneratorRandom random;
     SiteModel site;
+    const double sessionsPerSecond;
+    const int64_t monitorIntervalMs;
     LogClock clock;
     std::vector<Session> sessions;
     std::vector<int> freeSessions;
@@ -270,7 +279,7 @@ void LogGenerator::Simulation::planProbe(Session& s, int64_t timeMs) {
 // After the last hit of a page: the next page after a pause, or the end.
 void LogGenerator::Simulation::planNext(Session& s, int64_t lastMs) {
     if (s.who == Who::Monitor) {
-        s.pending.push_back(monitorHit(lastMs + MonitorIntervalMs + random.between(-400, 400)));
+        s.pending.push_back(monitorHit(lastMs + monitorIntervalMs + random.between(-400, 400)));
         return;
     }
     if (--s.pagesLeft <= 0) return;
@@ -298,7 +307,7 @@ Hit LogGenerator::Simulation::nextHit(const Visitor*& visitor) {
     for (;;) {
         if (events.empty() || nextArrivalMs <= events.top().timeMs) {
             const int64_t at = nextArrivalMs;
-            nextArrivalMs += 1 + static_cast<int64_t>(random.exponential(1000.0 / (PeakSessionsPerSecond * dayCurve(at))));
+            nextArrivalMs += 1 + static_cast<int64_t>(random.exponential(1000.0 / (sessionsPerSecond * dayCurve(at))));
             startSession(at);
             continue;
         }
@@ -382,7 +391,10 @@ void LogGenerator::Simulation::damage(const Hit& hit, const Visitor& visitor, st
     }
 }
 
-LogGenerator::LogGenerator(uint64_t seed) : simulation(std::make_unique<Simulation>(seed)) {}
+double paceFor(uint64_t linesPerDay) { return static_cast<double>(linesPerDay) / LinesPerDay; }
+
+LogGenerator::LogGenerator(uint64_t seed, double pace)
+    : simulation(std::make_unique<Simulation>(seed, pace > 0 ? pace : 1.0)) {}
 
 LogGenerator::~LogGenerator() = default;
 
@@ -393,8 +405,8 @@ void LogGenerator::next(std::string& line) {
     if (simulation->random.chance(0.01)) simulation->damage(hit, *visitor, line);
 }
 
-bool writeLog(std::ostream& out, uint64_t lines, uint64_t seed) {
-    LogGenerator generator(seed);
+bool writeLog(std::ostream& out, uint64_t lines, uint64_t seed, double pace) {
+    LogGenerator generator(seed, pace);
     std::string line;
     std::string block;
     block.reserve(1 << 20);
@@ -412,10 +424,10 @@ bool writeLog(std::ostream& out, uint64_t lines, uint64_t seed) {
     return static_cast<bool>(out);
 }
 
-bool writeLogFile(const std::string& path, uint64_t lines, uint64_t seed) {
+bool writeLogFile(const std::string& path, uint64_t lines, uint64_t seed, double pace) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return false;
-    if (!writeLog(out, lines, seed)) return false;
+    if (!writeLog(out, lines, seed, pace)) return false;
     out.close();
     return static_cast<bool>(out);
 }

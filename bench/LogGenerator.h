@@ -15,7 +15,8 @@ namespace trawlex::bench {
 
 class LogGenerator {
 public:
-    explicit LogGenerator(uint64_t seed = 1);
+    // `pace` scales how busy the site is: 1 gives some 150,000 lines a day.
+    explicit LogGenerator(uint64_t seed = 1, double pace = 1.0);
     ~LogGenerator();
     LogGenerator(const LogGenerator&) = delete;
     LogGenerator& operator=(const LogGenerator&) = delete;
@@ -28,9 +29,12 @@ private:
     std::unique_ptr<Simulation> simulation;
 };
 
+// The pace that gives about `linesPerDay` lines a day.
+double paceFor(uint64_t linesPerDay);
+
 // Writes `lines` lines, each ended by "\n". False when the stream failed.
-bool writeLog(std::ostream& out, uint64_t lines, uint64_t seed);
+bool writeLog(std::ostream& out, uint64_t lines, uint64_t seed, double pace = 1.0);
 // Writes the log into a file, replacing it. False when it cannot be written.
-bool writeLogFile(const std::string& path, uint64_t lines, uint64_t seed);
+bool writeLogFile(const std::string& path, uint64_t lines, uint64_t seed, double pace = 1.0);
 
 }  // namespace trawlex::bench

@@ -1,5 +1,5 @@
 // generate_log: writes a realistic access log for benchmarks and trials.
-//   generate_log [--lines N] [--seed S] [--out FILE]
+//   generate_log [--lines N] [--seed S] [--per-day D] [--out FILE]
 // Without --out the log goes to standard output.
 #include <cerrno>
 #include <cstdint>
@@ -13,9 +13,10 @@
 namespace {
 
 const char* const Usage =
-    "usage: generate_log [--lines N] [--seed S] [--out FILE]\n"
+    "usage: generate_log [--lines N] [--seed S] [--per-day D] [--out FILE]\n"
     "  --lines N   number of lines (default 1000000)\n"
     "  --seed S    random seed; the same seed gives the same log (default 1)\n"
+    "  --per-day D scale the traffic to D/150000 of the default (some 150000 lines a day)\n"
     "  --out FILE  write into FILE instead of standard output\n";
 
 bool parseCount(const char* text, uint64_t& value) {
@@ -38,6 +39,7 @@ int usageError(const std::string& what) {
 int main(int argc, char** argv) {
     uint64_t lines = 1'000'000;
     uint64_t seed = 1;
+    double pace = 1.0;
     std::string out;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -51,6 +53,11 @@ int main(int argc, char** argv) {
         } else if (arg == "--seed") {
             if (!parseCount(value, seed)) return usageError("--seed needs a whole number");
             ++i;
+        } else if (arg == "--per-day") {
+            uint64_t perDay = 0;
+            if (!parseCount(value, perDay) || perDay == 0) return usageError("--per-day needs a whole number above 0");
+            pace = trawlex::bench::paceFor(perDay);
+            ++i;
         } else if (arg == "--out") {
             if (!value || !*value) return usageError("--out needs a file name");
             out = value;
@@ -61,13 +68,13 @@ int main(int argc, char** argv) {
     }
     if (out.empty()) {
         std::ios::sync_with_stdio(false);
-        if (!trawlex::bench::writeLog(std::cout, lines, seed)) {
+        if (!trawlex::bench::writeLog(std::cout, lines, seed, pace)) {
             std::cerr << "generate_log: cannot write to standard output\n";
             return 2;
         }
         return 0;
     }
-    if (!trawlex::bench::writeLogFile(out, lines, seed)) {
+    if (!trawlex::bench::writeLogFile(out, lines, seed, pace)) {
         std::cerr << "generate_log: " << out << ": cannot write file: " << std::strerror(errno) << "\n";
         return 2;
     }

@@ -1,11 +1,16 @@
 #include "listing/ListRows.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "book/RecordBook.h"
 #include "views/TotalsRow.h"
 
 namespace trawlex {
 
 namespace {
+
+bool isPercent(ColumnId c) { return c == ColumnId::HitsPercent || c == ColumnId::BytesPercent; }
 
 const std::string& noText() {
     static const std::string empty;
@@ -32,10 +37,17 @@ void ListRows::rebuild(const RecordBook& source, const std::function<void(std::s
 // One pass over the shown rows: the totals are summed while the dots grow.
 void ListRows::sumTotals(const std::function<void(std::size_t)>& onStep) {
     TotalsAccumulator sums(shownColumns);
+    std::vector<std::size_t> percentColumns;
+    for (std::size_t c = 0; c < shownColumns.size(); ++c) {
+        if (isPercent(shownColumns[c])) percentColumns.push_back(c);
+    }
+    largestShare.assign(shownColumns.size(), 0.0);
     const std::size_t step = progressStep(rows);
     for (std::size_t k = 0; k < rows; ++k) {
         if (onStep && k % step == 0) onStep(k);
-        if (totals) sums.add(*book->rows[bookRow(k)]);
+        const ViewRecord& row = *book->rows[bookRow(k)];
+        if (totals) sums.add(row);
+        for (std::size_t c : percentColumns) largestShare[c] = std::max(largestShare[c], row.columnValue(shownColumns[c]));
     }
     totalTexts = totals ? sums.texts() : std::vector<std::string>(shownColumns.size());
 }
@@ -67,6 +79,7 @@ void ListRows::clear() {
     isNarrowed = false;
     picked.clear();
     totalTexts.clear();
+    largestShare.clear();
 }
 
 std::size_t ListRows::itemCount() const { return totals ? rows + 2 : rows; }
@@ -80,6 +93,22 @@ const std::string& ListRows::cell(std::size_t item, std::size_t column) const {
     }
     if (totals && item == rows + 1) return totalTexts[column];
     return noText();
+}
+
+std::optional<double> ListRows::barLength(std::size_t item, std::size_t column) const {
+    if (book == nullptr || column >= shownColumns.size() || !isRow(item) || stale()) return std::nullopt;
+    const ColumnId c = shownColumns[column];
+    if (!isPercent(c)) return std::nullopt;
+    const double largest = largestShare[column];
+    if (!(largest > 0)) return 0.0;
+    return std::clamp(book->rows[bookRow(item)]->columnValue(c) / largest, 0.0, 1.0);
+}
+
+int barStep(double length, int steps) {
+    if (steps <= 0 || !(length > 0)) return 0;  // NaN too
+    if (length >= 1) return steps;
+    const int step = static_cast<int>(std::lround(length * steps));
+    return std::clamp(step, 1, steps);
 }
 
 bool columnRightAligned(ColumnId c) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,11 @@ public:
     const std::string& cell(std::size_t item, std::size_t column) const;
     // True for a row of the view (not the empty item or the totals row).
     bool isRow(std::size_t item) const { return item < rows; }
+    // How long the bar in a "% Hits" or "% Bytes" cell of a row of the view
+    // is drawn: its share over the largest share of the rows shown, 0 to 1,
+    // so that the busiest row fills its cell (as a spreadsheet's data bars
+    // do); nothing for any other cell, the empty item and the totals row.
+    std::optional<double> barLength(std::size_t item, std::size_t column) const;
     bool isTotals(std::size_t item) const { return totals && item == rows + 1; }
     bool hasTotals() const { return totals; }
     const std::vector<std::string>& totalsTexts() const { return totalTexts; }
@@ -62,7 +68,14 @@ private:
     bool isNarrowed = false;
     std::vector<std::size_t> picked;
     std::vector<std::string> totalTexts;
+    // Per shown column: the largest share of the rows shown (percent columns only).
+    std::vector<double> largestShare;
 };
+
+// The bar, of `steps` + 1 drawn beforehand, that shows `length` (0 to 1): 0
+// for nothing, `steps` for the whole; any length above nothing shows at least
+// the first step, so that a row with hits never looks like one without.
+int barStep(double length, int steps);
 
 // Whether the Code column is laid out right-aligned: numbers are, status
 // texts (while codes are shown as text) are not.

@@ -14,10 +14,17 @@ const char* const BookName = "Trawlex.htb";
 std::vector<std::filesystem::path> helpBookPlaces(const std::filesystem::path& programFolder,
                                                   const std::filesystem::path& dataFolderFromProgram,
                                                   const std::filesystem::path& configuredDataFolder) {
+    return bookSidePlaces(BookName, programFolder, dataFolderFromProgram, configuredDataFolder);
+}
+
+std::vector<std::filesystem::path> bookSidePlaces(const std::filesystem::path& fileName,
+                                                  const std::filesystem::path& programFolder,
+                                                  const std::filesystem::path& dataFolderFromProgram,
+                                                  const std::filesystem::path& configuredDataFolder) {
     std::vector<std::filesystem::path> places;
-    auto add = [&places](const std::filesystem::path& folder) {
+    auto add = [&](const std::filesystem::path& folder) {
         if (folder.empty()) return;
-        const std::filesystem::path place = (folder / BookName).lexically_normal();
+        const std::filesystem::path place = (folder / fileName).lexically_normal();
         if (std::find(places.begin(), places.end(), place) == places.end()) places.push_back(place);
     };
     add(programFolder);

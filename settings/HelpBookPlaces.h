@@ -1,4 +1,5 @@
-// Where the desktop program looks for its help book, Trawlex.htb.
+// Where the desktop program looks for its help book, Trawlex.htb, and for the
+// sample database shipped beside it.
 #pragma once
 
 #include <filesystem>
@@ -15,6 +16,15 @@ namespace trawlex {
 std::vector<std::filesystem::path> helpBookPlaces(const std::filesystem::path& programFolder,
                                                   const std::filesystem::path& dataFolderFromProgram,
                                                   const std::filesystem::path& configuredDataFolder);
+
+// The same places for another file shipped with the book.
+std::vector<std::filesystem::path> bookSidePlaces(const std::filesystem::path& fileName,
+                                                  const std::filesystem::path& programFolder,
+                                                  const std::filesystem::path& dataFolderFromProgram,
+                                                  const std::filesystem::path& configuredDataFolder);
+
+// The sample database's file name.
+inline constexpr const char* SampleDatabaseName = "Trawlex-Sample.twx";
 
 // The first place that holds a file, or an empty path when none does.
 std::filesystem::path firstExisting(const std::vector<std::filesystem::path>& places);

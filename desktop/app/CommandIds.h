@@ -53,6 +53,7 @@ enum : int {
     BuiltInViewFirst = 14000,
     BuiltInViewLast = 14099,
     KeepAsOwnView = 14100,
+    OpenSampleDatabase = 14150,
 };
 
 // The chart pane's child window id.

@@ -18,6 +18,7 @@
 #include "settings/WindowPlace.h"
 #include "desktop/app/CommandIds.h"
 #include "desktop/app/ProgramIcon.h"
+#include "desktop/app/TrawlexDocManager.h"
 #include "desktop/app/ToolBarImages.h"
 #include "desktop/app/WxMessages.h"
 #include "desktop/app/WxText.h"
@@ -43,7 +44,7 @@ wxMenu* fileMenu() {
     menu->Append(wxID_PRINT_SETUP, "P&rint Setup...", "Change the printer and printing options");
     menu->AppendSeparator();
     menu->Append(cmd::ExportView, "&Export View...", "Write the rows shown to a CSV, TSV, JSON or JSON lines file");
-    menu->Append(cmd::ExportReport, "Export &Report...", "Write an HTML report of the database for the current filter");
+    menu->Append(cmd::ExportReport, "Expor&t Report...", "Write an HTML report of the database for the current filter");
     menu->AppendSeparator();
     // The recent files are inserted here by the file history.
     menu->Append(wxID_EXIT, "E&xit", "Quit the application; prompts to save documents");
@@ -85,39 +86,42 @@ wxMenu* viewMenu() {
     menu->Append(cmd::RecordView, "&Record View...\tCtrl+R", "Choose a record view");
     menu->Append(cmd::SummaryView, "&Summary View...\tCtrl+T", "Choose a summary view");
     menu->Append(cmd::VisitsView, "&Visits View...\tCtrl+E", "Choose a visits view");
-    menu->Append(cmd::TotalSummaryView, "Total Summary &View", "Show the total summary");
+    menu->Append(cmd::TotalSummaryView, "Total Summar&y View", "Show the total summary");
     menu->AppendSubMenu(builtInViewsMenu(), "B&uilt-in Views", "Views every database offers");
     menu->Append(cmd::Details, "&Details\tCtrl+D", "Show the details of the selected row");
     menu->Append(cmd::VisitDetails, "V&isit Details\tCtrl+Shift+D", "Show the visit of the selected record");
     menu->Append(cmd::Barchart, "B&archart\tCtrl+B", "View bar chart");
     menu->AppendSeparator();
-    menu->Append(cmd::SortOrder, "Sort &Order...\tCtrl+L", "Change the sort order of the view");
+    menu->Append(cmd::SortOrder, "Sort Ord&er...\tCtrl+L", "Change the sort order of the view");
     menu->Append(cmd::ManageViews, "&Manage Views...\tCtrl+M", "Create, edit and delete views");
     menu->Append(cmd::KeepAsOwnView, "&Keep as Own View...", "Save a copy of the view shown with the database");
     menu->AppendSeparator();
     menu->AppendCheckItem(cmd::ShowCodesAsText, "Show HTTP &Codes as Text", "Show HTTP status codes as their texts");
     menu->AppendSeparator();
-    menu->Append(cmd::Options, "Options", "Change the program options");
+    menu->Append(cmd::Options, "&Options...", "Change the program options");
     return menu;
 }
 
 wxMenu* logMenu() {
     auto* menu = new wxMenu;
     menu->Append(cmd::ReadLog, "Read &Log...", "Read a log file into the database");
-    menu->Append(cmd::RefreshDatabase, "Refresh Database", "Refresh the stored analysis details for the database");
+    menu->Append(cmd::RefreshDatabase, "&Refresh Database", "Refresh the stored analysis details for the database");
     menu->AppendSeparator();
     menu->Append(cmd::FollowLog, "Follo&w Log...", "Add the hits of a log as it grows, every few seconds");
     menu->Append(cmd::StopFollowing, "Stop Followin&g", "Stop following the logs");
     menu->AppendSeparator();
     menu->Append(cmd::Filter, "&Filter...\tCtrl+F", "Modify Filter settings");
     menu->AppendSeparator();
-    menu->Append(cmd::DeleteRecords, "Delete records\tDel", "Delete the selected records");
+    menu->Append(cmd::DeleteRecords, "&Delete records\tDel", "Delete the selected records");
     return menu;
 }
 
 wxMenu* helpMenu() {
     auto* menu = new wxMenu;
-    menu->Append(cmd::HelpTopics, "Help Topics", "List Help topics");
+    menu->Append(cmd::HelpTopics, "&Help Topics\tF1", "List Help topics");
+    menu->Append(cmd::OpenSampleDatabase, "Open &Sample Database",
+                 "Open a month of a sample site's traffic as a new untitled database");
+    menu->AppendSeparator();
     menu->Append(wxID_ABOUT, "&About Trawlex...", "Display program information, version number and copyright");
     return menu;
 }
@@ -135,6 +139,7 @@ CMainFrame::CMainFrame(wxDocManager* manager, const wxString& title)
     buildStatusBar();
     Bind(wxEVT_MENU, &CMainFrame::onExit, this, wxID_EXIT);
     Bind(wxEVT_MENU, &CMainFrame::onHelpTopics, this, cmd::HelpTopics);
+    Bind(wxEVT_MENU, &CMainFrame::onOpenSampleDatabase, this, cmd::OpenSampleDatabase);
     Bind(wxEVT_MENU, &CMainFrame::onToggleToolBar, this, cmd::ToggleToolBar);
     Bind(wxEVT_MENU, &CMainFrame::onToggleStatusBar, this, cmd::ToggleStatusBar);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateToggleToolBar, this, cmd::ToggleToolBar);
@@ -194,7 +199,7 @@ void CMainFrame::buildMenuBar() {
     bar->Append(file, "&File");
     bar->Append(editMenu(), "&Edit");
     bar->Append(viewMenu(), "&View");
-    bar->Append(logMenu(), "Log");
+    bar->Append(logMenu(), "&Log");
     bar->Append(helpMenu(), "&Help");
     SetMenuBar(bar);
     if (m_docManager) {
@@ -273,19 +278,46 @@ void CMainFrame::showListPane() {
 
 void CMainFrame::onExit(wxCommandEvent&) { Close(); }
 
-wxString CMainFrame::findHelpBook(wxArrayString* looked) {
 #ifndef TRAWLEX_HELP_DIR_FROM_PROGRAM
 #define TRAWLEX_HELP_DIR_FROM_PROGRAM ""
 #endif
 #ifndef TRAWLEX_HELP_DIR
 #define TRAWLEX_HELP_DIR ""
 #endif
+
+namespace {
+
+wxString findBesideBook(const char* name, wxArrayString* looked) {
     const std::filesystem::path program = fromWx(wxStandardPaths::Get().GetExecutablePath());
-    const auto places = helpBookPlaces(program.parent_path(), TRAWLEX_HELP_DIR_FROM_PROGRAM, TRAWLEX_HELP_DIR);
+    const auto places = bookSidePlaces(name, program.parent_path(), TRAWLEX_HELP_DIR_FROM_PROGRAM, TRAWLEX_HELP_DIR);
     if (looked) {
         for (const std::filesystem::path& place : places) looked->Add(toWx(place.string()));
     }
     return toWx(firstExisting(places).string());
+}
+
+}  // namespace
+
+wxString CMainFrame::findHelpBook(wxArrayString* looked) { return findBesideBook("Trawlex.htb", looked); }
+
+wxString CMainFrame::findSampleDatabase(wxArrayString* looked) { return findBesideBook(SampleDatabaseName, looked); }
+
+// The shipped file is never the document's file: it opens as an untitled
+// copy, so Save asks where to keep it.
+void CMainFrame::onOpenSampleDatabase(wxCommandEvent&) {
+    wxArrayString looked;
+    const wxString sample = findSampleDatabase(&looked);
+    if (sample.empty()) {
+        wxString where;
+        for (const wxString& path : looked) where += "\n" + path;
+        showMessage(fromWx("The sample database " + wxString(SampleDatabaseName) + " was not found. It was looked for here:" + where),
+                    wxICON_ERROR);
+        return;
+    }
+    auto* manager = dynamic_cast<CTrawlexDocManager*>(m_docManager);
+    if (manager && manager->openCopy(sample)) {
+        SetStatusText("The sample database is open as an untitled copy: Save asks where to keep it.", 0);
+    }
 }
 
 void CMainFrame::onHelpTopics(wxCommandEvent&) {

@@ -31,6 +31,8 @@ public:
 
     // The help book (Trawlex.htb): beside the program, else the installed copy.
     static wxString findHelpBook(wxArrayString* looked = nullptr);
+    // The sample database shipped beside the help book; empty when none is.
+    static wxString findSampleDatabase(wxArrayString* looked = nullptr);
 
     // A window's size, position and maximised state in the settings under
     // `key`; a position on no screen now is not taken.
@@ -46,6 +48,7 @@ private:
     void buildStatusBar();
     void onExit(wxCommandEvent& event);
     void onHelpTopics(wxCommandEvent& event);
+    void onOpenSampleDatabase(wxCommandEvent& event);
     void onToggleToolBar(wxCommandEvent& event);
     void onToggleStatusBar(wxCommandEvent& event);
     void onUpdateToggleToolBar(wxUpdateUIEvent& event);

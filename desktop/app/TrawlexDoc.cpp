@@ -64,6 +64,18 @@ bool CTrawlexDoc::OnOpenDocument(const wxString& path) {
     return true;
 }
 
+bool CTrawlexDoc::openAsUntitled(const wxString& path) {
+    if (!DoOpenDocument(path)) return false;
+    knownPath.clear();
+    knownFile = {};
+    Modify(false);
+    SetDocumentSaved(false);
+    SetTitle(GetDocumentManager() ? GetDocumentManager()->MakeNewDocumentName() : wxString());
+    SetFilename(wxString(), true);
+    UpdateAllViews();
+    return true;
+}
+
 bool CTrawlexDoc::DoOpenDocument(const wxString& path) {
     showFrameStatus("Loading File...");
     try {

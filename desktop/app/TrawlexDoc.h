@@ -28,6 +28,10 @@ public:
     // when the whole file reads; otherwise the book stays as it was.
     bool OnOpenDocument(const wxString& path) override;
     bool OnNewDocument() override;
+    // The file's database as a new untitled document (the sample database):
+    // Save asks for a name, so the file itself is never written. False, with
+    // the book as it was, when the file does not read.
+    bool openAsUntitled(const wxString& path);
     bool OnSaveDocument(const wxString& path) override;
     bool SaveAs() override;
     bool DeleteContents() override { return true; }

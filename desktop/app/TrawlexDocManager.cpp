@@ -64,6 +64,12 @@ bool CTrawlexDocManager::openPath(const wxString& path) {
     return true;
 }
 
+bool CTrawlexDocManager::openCopy(const wxString& path) {
+    CTrawlexDoc* doc = document();
+    if (doc == nullptr || !doc->OnSaveModified()) return false;
+    return doc->openAsUntitled(path);
+}
+
 bool CTrawlexDocManager::newDocument() {
     CTrawlexDoc* doc = document();
     if (doc == nullptr || !doc->OnSaveModified()) return false;

@@ -17,6 +17,9 @@ public:
     CTrawlexDoc* document() const;
     // Asks to save changes, then opens the file into the one document.
     bool openPath(const wxString& path);
+    // Asks to save changes, then opens the file's database as a new untitled
+    // one, leaving the file and the recent files untouched.
+    bool openCopy(const wxString& path);
     // Asks to save changes, then starts an empty untitled database.
     bool newDocument();
 

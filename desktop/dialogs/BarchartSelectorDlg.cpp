@@ -53,6 +53,9 @@ void BarchartSelectorDlg::build() {
     }
     fromBox = new wxTextCtrl(box, FromId, "", wxDefaultPosition, wxSize(90, -1));
     toBox = new wxTextCtrl(box, ToId, "", wxDefaultPosition, wxSize(90, -1));
+    // Tab follows the rows: the count comes after First, before Date range.
+    // (The radio buttons were made first, one after another, as one group.)
+    countBox->MoveAfterInTabOrder(firstButton);
 
     records->Add(row({selectedButton, new wxStaticText(box, wxID_ANY, "[each bar represents one record]")}), 0,
                  wxALL, 4);

@@ -15,10 +15,11 @@ namespace trawlex {
 SortOrderDlg::SortOrderDlg(wxWindow* parent, ViewPtr view)
     : wxDialog(parent, wxID_ANY, "Sort Order"), editor(std::move(view)) {
     keyList = new wxListBox(this, IdKeys, wxDefaultPosition, wxSize(220, 260), wxArrayString(), wxLB_SINGLE);
-    reverseBox = new wxCheckBox(this, IdReverse, "Reverse");
-    reverseBox->SetValue(editor.reverse);
+    // Made in the order they lie from top to bottom, which Tab follows.
     upButton = new wxButton(this, IdMoveUp, "Move Up");
     downButton = new wxButton(this, IdMoveDown, "Move Down");
+    reverseBox = new wxCheckBox(this, IdReverse, "Reverse");
+    reverseBox->SetValue(editor.reverse);
 
     auto* side = new wxBoxSizer(wxVERTICAL);
     side->Add(upButton, 0, wxEXPAND | wxBOTTOM, 6);

@@ -42,12 +42,13 @@ ViewColumnsDlg::ViewColumnsDlg(wxWindow* parent, ViewType type, ViewPtr view)
 
     availableList = new wxListBox(this, IdAvailable, wxDefaultPosition, wxSize(200, 300),
                                   headingsOf(editor.available()), wxLB_SINGLE);
-    currentList = new wxListBox(this, IdCurrent, wxDefaultPosition, wxSize(200, 300), wxArrayString(), wxLB_SINGLE);
+    // Made in the order they lie from left to right, which Tab follows.
     auto* buttons = new wxBoxSizer(wxVERTICAL);
     addButton = new wxButton(this, IdAdd, ">>  Add  >>");
     removeButton = new wxButton(this, IdRemove, "<< Remove <<");
     upButton = new wxButton(this, IdMoveUp, "Move Up");
     downButton = new wxButton(this, IdMoveDown, "Move Down");
+    currentList = new wxListBox(this, IdCurrent, wxDefaultPosition, wxSize(200, 300), wxArrayString(), wxLB_SINGLE);
     buttons->AddStretchSpacer();
     for (wxButton* button : {addButton, removeButton, upButton, downButton}) {
         buttons->Add(button, 0, wxEXPAND | wxBOTTOM, 6);

@@ -3,6 +3,10 @@
 // available yet staying disabled.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
+#include <string>
+
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
@@ -45,21 +49,22 @@ const MenuEntry menuEntries[] = {
     {"&View", cmd::idOf(32777), "&Record View...\tCtrl+R"},
     {"&View", cmd::idOf(32778), "&Summary View...\tCtrl+T"},
     {"&View", cmd::idOf(32813), "&Visits View...\tCtrl+E"},
-    {"&View", cmd::idOf(32812), "Total Summary &View"},
+    {"&View", cmd::idOf(32812), "Total Summar&y View"},
     {"&View", cmd::idOf(59411), "&Details\tCtrl+D"},
     {"&View", cmd::idOf(32815), "V&isit Details\tCtrl+Shift+D"},
     {"&View", cmd::idOf(32809), "B&archart\tCtrl+B"},
-    {"&View", cmd::idOf(32783), "Sort &Order...\tCtrl+L"},
+    {"&View", cmd::idOf(32783), "Sort Ord&er...\tCtrl+L"},
     {"&View", cmd::idOf(32790), "&Manage Views...\tCtrl+M"},
     {"&View", cmd::idOf(32781), "Show HTTP &Codes as Text"},
-    {"&View", cmd::idOf(32811), "Options"},
-    {"Log", cmd::idOf(32771), "Read &Log..."},
-    {"Log", cmd::idOf(32822), "Refresh Database"},
-    {"Log", cmd::idOf(32840), "Follo&w Log..."},
-    {"Log", cmd::idOf(32841), "Stop Followin&g"},
-    {"Log", cmd::idOf(32776), "&Filter...\tCtrl+F"},
-    {"Log", cmd::idOf(32782), "Delete records\tDel"},
-    {"&Help", cmd::idOf(32786), "Help Topics"},
+    {"&View", cmd::idOf(32811), "&Options..."},
+    {"&Log", cmd::idOf(32771), "Read &Log..."},
+    {"&Log", cmd::idOf(32822), "&Refresh Database"},
+    {"&Log", cmd::idOf(32840), "Follo&w Log..."},
+    {"&Log", cmd::idOf(32841), "Stop Followin&g"},
+    {"&Log", cmd::idOf(32776), "&Filter...\tCtrl+F"},
+    {"&Log", cmd::idOf(32782), "&Delete records\tDel"},
+    {"&Help", cmd::idOf(32786), "&Help Topics\tF1"},
+    {"&Help", cmd::OpenSampleDatabase, "Open &Sample Database"},
     {"&Help", wxID_ABOUT, "&About Trawlex..."},
 };
 
@@ -77,6 +82,45 @@ TEST(MainWindow, MenusHoldEveryCommandUnderItsIdAndKeys) {
         wxMenuItem* item = bar->GetMenu(static_cast<size_t>(menu))->FindChildItem(entry.id);
         ASSERT_NE(item, nullptr) << entry.label;
         EXPECT_EQ(fromWx(item->GetItemLabel()), entry.label);
+    }
+}
+
+// The letter after "&" in a label, upper-cased; 0 when it has none.
+char mnemonic(const wxString& label) {
+    const int at = label.Find('&');
+    if (at == wxNOT_FOUND || static_cast<size_t>(at + 1) >= label.size()) return 0;
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(label[static_cast<size_t>(at + 1)].GetValue())));
+}
+
+// Every item can be reached with Alt and letters: each carries a mnemonic,
+// unlike the others of its menu. (The built-in views' submenu is walked
+// with the arrow keys: its names are the views'.)
+void expectMnemonicsUnique(wxMenu& menu, const std::string& where) {
+    std::map<char, std::string> taken;
+    for (wxMenuItem* item : menu.GetMenuItems()) {
+        if (item->IsSeparator()) continue;
+        if (item->GetId() >= cmd::BuiltInViewFirst && item->GetId() <= cmd::BuiltInViewLast) continue;
+        const std::string label = fromWx(item->GetItemLabel());
+        const char key = mnemonic(item->GetItemLabel());
+        EXPECT_NE(key, 0) << where << ": " << label;
+        if (key != 0) {
+            const auto [at, fresh] = taken.emplace(key, label);
+            EXPECT_TRUE(fresh) << where << ": " << label << " and " << at->second << " share &" << key;
+        }
+        if (wxMenu* sub = item->GetSubMenu()) expectMnemonicsUnique(*sub, where + " > " + label);
+    }
+}
+
+TEST(MainWindow, EveryMenuCommandHasItsOwnMnemonic) {
+    wxMenuBar* bar = frame().GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    std::map<char, std::string> titles;
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
+        const wxString title = bar->GetMenuLabel(i);
+        const char key = mnemonic(title);
+        EXPECT_NE(key, 0) << fromWx(title);
+        EXPECT_TRUE(titles.emplace(key, fromWx(title)).second) << fromWx(title);
+        expectMnemonicsUnique(*bar->GetMenu(i), fromWx(title));
     }
 }
 

@@ -88,6 +88,22 @@ def check_cli_reads_fixture(prefix, source, tmp):
     return database
 
 
+def check_sample_database(prefix, tmp):
+    """The sample shipped beside the help book holds the 30 days of April 2024."""
+    sample = prefix / "share/trawlex/Trawlex-Sample.twx"
+    env = dict(os.environ, TRAWLEX_CONFIG_DIR=str(tmp / "config"))
+    shown = run([str(prefix / "bin/trawlex-cli"), "show", str(sample), "--view", "Days", "--format", "csv"], env=env)
+    if shown.returncode != 0:
+        fail(f"the installed trawlex-cli could not show the sample's Days: {shown.stderr.strip()}")
+        return
+    rows = [row for row in csv.DictReader(io.StringIO(shown.stdout)) if row.get("Day")]
+    hits = sum(int(row["Hits"].replace(",", "")) for row in rows)
+    days = [row["Day"] for row in rows]
+    if len(rows) != 30 or not all(day.endswith("/04/2024") for day in days) or not 20000 <= hits <= 50000:
+        fail(f"the installed sample holds {len(rows)} days ({days[:1]} to {days[-1:]}) and {hits} hits,"
+             " not April 2024 with 20,000 to 50,000")
+
+
 def check_launcher(prefix):
     launcher = prefix / "share/applications/trawlex.desktop"
     result = run(["desktop-file-validate", str(launcher)])
@@ -204,6 +220,7 @@ def check_stage(build, source):
         if failures:
             return
         database = check_cli_reads_fixture(prefix, source, tmp)
+        check_sample_database(prefix, tmp)
         check_launcher(prefix)
         check_manual_pages(prefix)
         if database:

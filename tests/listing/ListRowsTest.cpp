@@ -2,6 +2,12 @@
 // the empty item and the totals row, and the progress steps of a fill.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "book/RecordBook.h"
 #include "support/BookFixture.h"
 #include "listing/ListRows.h"
@@ -73,6 +79,57 @@ TEST_F(ListRowsTest, RowsChangedBehindTheListShowEmptyCellsUntilRebuilt) {
     EXPECT_EQ(rows.cell(0, 1), "");
     rows.rebuild(book);
     EXPECT_EQ(rows.cell(0, 1), "/a.htm");
+}
+
+TEST_F(ListRowsTest, APercentCellsBarIsItsShareOverTheLargestShown) {
+    RecordBook book;
+    // Hours 10, 11 and 12 hold 4, 2 and 2 of the 8 hits: 50, 25, 25 %.
+    std::vector<testing::Hit> hits;
+    for (const char* when : {"10:00", "10:10", "10:20", "10:30", "11:00", "11:10", "12:00", "12:10"}) {
+        hits.push_back({.when = std::string("2024-03-01 ") + when + ":00"});
+    }
+    addHits(book, hits);
+    book.selectView(ViewType::Summary, "Hours of the Day");
+    ListRows rows;
+    rows.rebuild(book);
+    const auto& columns = rows.columns();
+    const auto percent = static_cast<std::size_t>(
+        std::find(columns.begin(), columns.end(), ColumnId::HitsPercent) - columns.begin());
+    ASSERT_LT(percent, columns.size());
+    ASSERT_EQ(rows.rowCount(), 3u);
+    std::map<std::string, double> lengths;
+    for (std::size_t item = 0; item < 3; ++item) {
+        const auto length = rows.barLength(item, percent);
+        ASSERT_TRUE(length.has_value()) << item;
+        lengths[rows.cell(item, percent)] = *length;
+    }
+    // The busiest hour fills its cell; the others are as long as their share.
+    EXPECT_EQ(lengths, (std::map<std::string, double>{{"50.0", 1.0}, {"25.0", 0.5}}));
+    EXPECT_FALSE(rows.barLength(0, 1).has_value());        // Hits
+    EXPECT_FALSE(rows.barLength(3, percent).has_value());  // the empty item
+    EXPECT_FALSE(rows.barLength(4, percent).has_value());  // the totals
+    EXPECT_FALSE(rows.barLength(0, columns.size()).has_value());
+
+    // Narrowed to the two quieter hours, each is now the largest shown.
+    std::vector<std::size_t> quiet;
+    for (std::size_t item = 0; item < 3; ++item) {
+        if (rows.cell(item, percent) == "25.0") quiet.push_back(rows.bookRow(item));
+    }
+    rows.showOnly(quiet);
+    ASSERT_EQ(rows.rowCount(), 2u);
+    EXPECT_EQ(rows.barLength(0, percent), 1.0);
+    EXPECT_EQ(rows.barLength(1, percent), 1.0);
+
+    book.rows.pop_back();
+    EXPECT_FALSE(rows.barLength(0, percent).has_value());  // rows changed behind the list
+}
+
+TEST_F(ListRowsTest, TheBarStepRoundsButNeverHidesAShare) {
+    const std::pair<double, int> cases[] = {{0.0, 0},    {-0.03, 0},   {0.0001, 1}, {0.024, 1},
+                                            {0.074, 1},  {0.076, 2},   {0.5, 10},   {0.974, 19},
+                                            {0.976, 20}, {1.0, 20},    {2.5, 20},   {std::nan(""), 0}};
+    for (auto [length, step] : cases) EXPECT_EQ(barStep(length, 20), step) << length;
+    EXPECT_EQ(barStep(0.5, 0), 0);
 }
 
 TEST_F(ListRowsTest, TheCodeColumnIsLeftAlignedWhileCodesShowAsText) {

@@ -75,4 +75,15 @@ TEST_F(HelpBookPlacesTest, AFolderOfTheBooksNameIsNotTheBook) {
     EXPECT_EQ(firstExisting(helpBookPlaces(root / "opt/trawlex/bin", "../share/trawlex", {})), book);
 }
 
+TEST_F(HelpBookPlacesTest, TheSampleDatabaseIsLookedForWhereTheBookIs) {
+    // In a build folder the book lies beside the program and the sample in
+    // the installed folder only: each is found on its own.
+    const fs::path book = put("opt/trawlex/bin/Trawlex.htb");
+    const fs::path sample = put(fs::path("opt/trawlex/share/trawlex") / trawlex::SampleDatabaseName);
+    const auto places =
+        trawlex::bookSidePlaces(trawlex::SampleDatabaseName, root / "opt/trawlex/bin", "../share/trawlex", {});
+    EXPECT_EQ(firstExisting(places), sample);
+    EXPECT_EQ(firstExisting(helpBookPlaces(root / "opt/trawlex/bin", "../share/trawlex", {})), book);
+}
+
 }  // namespace
