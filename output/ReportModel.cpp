@@ -1,12 +1,14 @@
 #include "output/ReportModel.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "book/RecordBook.h"
 #include "charts/DailySeries.h"
 #include "core/TextHelpers.h"
 #include "listing/BookRows.h"
 #include "listing/ViewExport.h"
+#include "who/VisitorCache.h"
 
 namespace trawlex {
 
@@ -20,6 +22,12 @@ constexpr std::size_t MaxTimeLabels = 24;
 int monthIndex(Date day) { return (day.year() - Date::YearBase) * 12 + day.month() - 1; }
 
 std::string count(std::size_t n) { return groupThousands(static_cast<unsigned long long>(n)); }
+
+std::string percent(double share) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f%%", share * 100.0);
+    return text;
+}
 
 // A cell's text, cut to ReportCellLimit bytes at a character's start.
 std::string boundedText(const std::string& text) {
@@ -110,6 +118,38 @@ public:
         if (hitDateRange(book, first, last)) section.charts.push_back(hitsOverTime(book, first, last, content.dateOrder));
         model.sections.push_back(std::move(section));
         visitorsFigure();
+        crawlerFigures();
+        if (content.linesNotUnderstood) {
+            model.figures.emplace_back("Lines not understood", count(*content.linesNotUnderstood));
+        }
+    }
+
+    // The share of the hits that crawlers sent, and of those AI crawlers, by
+    // the agent classes the Crawlers view counts. Each distinct agent is
+    // classified once, however many hits it sent.
+    void crawlerFigures() {
+        const std::vector<RecordPtr>& records = book.filteredRecords;
+        if (book.rowsElsewhere || records.empty()) return;
+        std::vector<std::size_t> hitsOfAgent;
+        for (const RecordPtr& record : records) {
+            const StringId agent = record->userAgentId;
+            if (agent == Record::NoId) continue;
+            if (agent >= hitsOfAgent.size()) hitsOfAgent.resize(static_cast<std::size_t>(agent) + 1);
+            ++hitsOfAgent[agent];
+        }
+        VisitorCache& cache = visitorCache();
+        cache.prepare(records, true, false);
+        std::size_t crawlers = 0;
+        std::size_t aiCrawlers = 0;
+        for (std::size_t agent = 0; agent < hitsOfAgent.size(); ++agent) {
+            if (hitsOfAgent[agent] == 0) continue;
+            const AgentClass c = cache.agent(static_cast<StringId>(agent)).agentClass;
+            if (c == AgentClass::Crawler || c == AgentClass::AiCrawler) crawlers += hitsOfAgent[agent];
+            if (c == AgentClass::AiCrawler) aiCrawlers += hitsOfAgent[agent];
+        }
+        const double all = static_cast<double>(records.size());
+        model.figures.emplace_back("Crawler share", percent(static_cast<double>(crawlers) / all));
+        model.figures.emplace_back("AI crawler share", percent(static_cast<double>(aiCrawlers) / all));
     }
 
     // The visitors of the Days view's totals (distinct address and agent per
