@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "book/RecordBook.h"
+#include "filters/FilterRules.h"
 #include "views/BuiltInViews.h"
 
 namespace trawlex {
@@ -14,7 +15,10 @@ bool showsCrawlersOnly(const RecordBook& book) {
 
 void narrowToBuiltInView(RecordBook& book) {
     if (!showsCrawlersOnly(book)) return;
-    auto filter = std::make_shared<Filter>(book.temporaryFilter ? *book.temporaryFilter : book.activeFilter());
+    // A set whose "All" is on passes every hit whatever else it holds: its
+    // copy starts from nothing set, or the criteria "All" hides would count.
+    const Filter& base = book.temporaryFilter ? *book.temporaryFilter : book.activeFilter();
+    auto filter = std::make_shared<Filter>(base.all ? drillDownFilter(base, {}, {}) : base);
     filter->all = false;
     filter->visitors.crawlersOnly = true;
     filter->visitors.excludeCrawlers = false;

@@ -115,7 +115,10 @@ public:
         figures(rows);
         Date first;
         Date last;
-        if (hitDateRange(book, first, last)) section.charts.push_back(hitsOverTime(book, first, last, content.dateOrder));
+        // A chart of one bar says no more than the table beside it.
+        if (hitDateRange(book, first, last) && last.daysSince(first) > 0) {
+            section.charts.push_back(hitsOverTime(book, first, last, content.dateOrder));
+        }
         model.sections.push_back(std::move(section));
         visitorsFigure();
         crawlerFigures();
@@ -179,9 +182,11 @@ public:
         ReportSection section{"panel-" + std::to_string(index), panel.title, "", {}, {}, ""};
         const BookRows rows(book, content.rows);
         switch (panel.form) {
-            case PanelForm::OverTime: section.charts.push_back(timeChart(panel.title)); break;
+            case PanelForm::OverTime:
+                if (book.rows.size() > 1) section.charts.push_back(timeChart(panel.title));
+                break;
             case PanelForm::CodeClass: section.tables.push_back(codeClasses(rows)); break;
-            case PanelForm::Table: addBarChart(section, panel.title); break;
+            case PanelForm::Table: addBarChart(section, panel.title, panel.chartsBytes); break;
         }
         section.tables.push_back(table(rows, book.rows.size()));
         if (panel.command) section.command = panel.command(book);
@@ -273,12 +278,12 @@ private:
         return t;
     }
 
-    void addBarChart(ReportSection& section, const std::string& title) {
+    void addBarChart(ReportSection& section, const std::string& title, bool bytes = false) {
         const std::size_t bars = std::min({book.rows.size(), content.chartRows, content.rows});
-        if (bars == 0) return;
+        if (bars < 2) return;
         const std::vector<RowPtr> first(book.rows.begin(), book.rows.begin() + static_cast<std::ptrdiff_t>(bars));
         section.charts.push_back(
-            {titled(rowsChart(first, *book.currentView, false), title), ChartWidth, 70 + 24 * static_cast<int>(bars)});
+            {titled(rowsChart(first, *book.currentView, bytes), title), ChartWidth, 70 + 24 * static_cast<int>(bars)});
     }
 
     // Every row of the current view in its order, as upright bars.

@@ -33,6 +33,7 @@ enum class PanelForm {
 struct PanelSource {
     std::string title;
     PanelForm form = PanelForm::Table;
+    bool chartsBytes = false;  // the bar chart shows bytes, not hits
     std::function<std::optional<std::string>(RecordBook&)> choose;
     std::function<std::string(const RecordBook&)> command;
 };

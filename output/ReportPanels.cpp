@@ -43,6 +43,11 @@ PanelSpec withCriteria(PanelSpec p, PanelCriteria criteria) {
     return p;
 }
 
+PanelSpec chartingBytes(PanelSpec p) {
+    p.chartsBytes = true;
+    return p;
+}
+
 PanelSpec leftOutWhen(PanelSpec p, std::vector<std::string> meaningless, std::string reason,
                       std::size_t judgedColumn = 0) {
     p.meaningless = std::move(meaningless);
@@ -62,7 +67,7 @@ std::vector<PanelSpec> makePanels() {
         named("hours", "Hours of the Day", "Hours of the Day", PanelForm::OverTime),
         named("weekdays", "Weekdays", "Weekdays", PanelForm::OverTime),
         withCriteria(ofColumns("pages", "Pages", Summary, {C::File}), {{}, {}, true, false}),
-        ofColumns("files", "Files by bytes", Summary, {C::File, C::Bytes}, {C::Bytes}),
+        chartingBytes(ofColumns("files", "Files by bytes", Summary, {C::File, C::Bytes}, {C::Bytes})),
         ofColumns("codes", "Status codes", Summary, {C::Code}, {}, PanelForm::CodeClass),
         leftOutWhen(withCriteria(ofColumns("not-found", "Not found (404)", Summary, {C::File, C::Referrer}),
                                  {{404}, {}, false, false}),
@@ -333,7 +338,7 @@ std::optional<std::string> choosePanelRows(RecordBook& book, const PanelSpec& pa
 std::vector<PanelSource> panelSources(const std::vector<const PanelSpec*>& panels, const std::string& input) {
     std::vector<PanelSource> sources;
     for (const PanelSpec* panel : panels) {
-        sources.push_back({panel->title, panel->form,
+        sources.push_back({panel->title, panel->form, panel->chartsBytes,
                            [panel](RecordBook& book) { return choosePanelRows(book, *panel); },
                            [panel, input](const RecordBook& book) { return panelShowCommand(*panel, book, input); }});
     }

@@ -43,6 +43,7 @@ struct PanelSpec {
     std::vector<ColumnId> sort;
     PanelCriteria criteria;
     PanelForm form = PanelForm::Table;
+    bool chartsBytes = false;  // the bar chart shows bytes, as the rows are sorted
     // Texts of the judged column that say the log holds nothing for the
     // panel (no virtual host, no country, no time served): a panel whose
     // every row has one of them is left out, with `emptyReason`.

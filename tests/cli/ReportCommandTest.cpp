@@ -448,3 +448,26 @@ TEST(ReportHeader, ShowsTheCrawlerSharesAndFromALogTheLinesNotUnderstood) {
 
 }  // namespace
 }  // namespace trawlex::testing
+
+namespace trawlex::testing {
+namespace {
+
+TEST(ReportCharts, AChartOfOneBarIsLeftOutAndTheTableStays) {
+    CliSandbox sandbox;
+    sandbox.write("one-day.log",
+                  "10.0.0.1 - - [05/Jan/2004:10:00:00 +0000] \"GET /a.html HTTP/1.1\" 200 10 \"-\" \"Mozilla/5.0\"\n"
+                  "10.0.0.1 - - [05/Jan/2004:10:01:00 +0000] \"GET /b.html HTTP/1.1\" 200 10 \"-\" \"Mozilla/5.0\"\n");
+    ASSERT_EQ(sandbox.run({"report", sandbox.path("one-day.log"), "-o", sandbox.path("r.html"), "--panels",
+                           "days,pages,clients"}).status,
+              0);
+    const std::string html = sandbox.read("r.html");
+    EXPECT_EQ(html.find("<title>Hits per day</title>"), std::string::npos);
+    EXPECT_EQ(html.find("<title>Days: Hits</title>"), std::string::npos);
+    EXPECT_EQ(html.find("<title>Client addresses: Hits</title>"), std::string::npos);
+    EXPECT_NE(html.find("<title>Pages: Hits</title>"), std::string::npos) << "two pages, two bars";
+    EXPECT_NE(html.find("<h2>Days</h2>"), std::string::npos);
+    EXPECT_NE(html.find("<td>10.0.0.1</td>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace trawlex::testing
