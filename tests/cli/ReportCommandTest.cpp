@@ -379,6 +379,9 @@ TEST_F(ReportCommand, APdfHasTheSamePanelsEachOnItsOwnPage) {
                                  "/index.html", "http://www.example.com/index.html", "% Hits", "60.0%"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }
+    // The totals row holds the whole share, and the header every figure, the last one too.
+    EXPECT_NE(text.find("100.0%"), std::string::npos) << text;
+    EXPECT_NE(text.find("Lines not understood 0"), std::string::npos) << text;
 }
 
 }  // namespace
