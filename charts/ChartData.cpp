@@ -20,7 +20,10 @@ ChartMeasure measureOf(bool bytes) { return bytes ? ChartMeasure::Bytes : ChartM
 bool groupsByTimeFirst(const ViewDetails& view) {
     for (ColumnId c : view.columns) {
         if (isMeasureColumn(c)) continue;
-        return derivedColumn(c) != nullptr;
+        // The visitor columns (Browser, Country, ...) are derived too, but
+        // name things, not times: their labels want the room of a row each.
+        return c == ColumnId::Day || c == ColumnId::Month || c == ColumnId::Hour || c == ColumnId::Weekday ||
+               c == ColumnId::Week;
     }
     return false;
 }

@@ -288,21 +288,21 @@ LogReadTotals readLogs(RecordBook& book, const std::vector<std::string>& paths, 
     return totals;
 }
 
-void fillBookFromInput(RecordBook& book, const std::string& input) {
-    fillBookFromInput(book, input, AfterLoad::Analyse);
+std::optional<uint64_t> fillBookFromInput(RecordBook& book, const std::string& input) {
+    return fillBookFromInput(book, input, AfterLoad::Analyse);
 }
 
-void fillBookFromInput(RecordBook& book, const std::string& input, AfterLoad after) {
+std::optional<uint64_t> fillBookFromInput(RecordBook& book, const std::string& input, AfterLoad after) {
     if (warehouse::looksLikeWarehouse(input)) {
         attachWarehouse(book, input);
-        return;
+        return std::nullopt;
     }
     if (viewsFileGiven()) {
         throw usageError("--views is for a clickhouse:// input: a database or a log has views of its own");
     }
     if (looksLikeDatabase(input)) {
         loadDatabase(book, input, after);
-        return;
+        return std::nullopt;
     }
     checkLogsReadable({input});
     const LogReadTotals totals = readLogs(book, {input}, ReadRange{}, ReadFor::Showing);
@@ -310,6 +310,7 @@ void fillBookFromInput(RecordBook& book, const std::string& input, AfterLoad aft
         printError(displayName(input) + ": " + groupThousands(static_cast<unsigned long long>(totals.refusedValues)) +
                    " values could not be kept (string table full)");
     }
+    return totals.notUnderstood;
 }
 
 RecordBook& bookForThisRun() {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,7 +103,9 @@ LogReadTotals readLogs(RecordBook& book, const std::vector<std::string>& paths, 
 // read as one whole log ("-" for standard input), with a warning on standard
 // error when values could not be kept. Throws CliError. A database loaded
 // for a caller that chooses the view next is loaded with AfterLoad::ViewFollows.
-void fillBookFromInput(RecordBook& book, const std::string& input);
-void fillBookFromInput(RecordBook& book, const std::string& input, AfterLoad after);
+// Returns, for a log, how many of its lines were no access-log lines; a
+// database or a table keeps no such count.
+std::optional<uint64_t> fillBookFromInput(RecordBook& book, const std::string& input);
+std::optional<uint64_t> fillBookFromInput(RecordBook& book, const std::string& input, AfterLoad after);
 
 }  // namespace trawlex::cli

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <optional>
 
+#include "book/BuiltInViewFilter.h"
 #include "book/RecordBook.h"
 #include "charts/BarChart.h"
 #include "charts/ChartData.h"

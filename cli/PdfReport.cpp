@@ -45,9 +45,7 @@ public:
         y += 8;
         for (const std::string& line : report.meta) text(line, Margin, 9, false);
         y += 6;
-        std::string figures;
-        for (const auto& [name, value] : report.figures) figures += (figures.empty() ? "" : "   ") + name + " " + value;
-        if (!figures.empty()) text(figures, Margin, 10, true);
+        figureLines(report.figures);
         for (const std::string& reason : report.leftOut) text("Left out: " + reason, Margin, 8, false);
     }
 
@@ -68,9 +66,30 @@ public:
     }
 
 private:
+    // A row of the table: its headings, one of its rows, or its totals.
+    enum class Row { Heading, Body, Totals };
+
     cairo_t* cr;
     double y = Margin;
     int sections = 0;
+
+    // The header card's figures, "name value" each, as many to a line as fit.
+    void figureLines(const std::vector<std::pair<std::string, std::string>>& figures) {
+        font(10, true);
+        std::string line;
+        for (const auto& [name, value] : figures) {
+            const std::string figure = name + " " + value;
+            const std::string longer = line.empty() ? figure : line + "   " + figure;
+            if (!line.empty() && width(displayText(longer)) > TextWidth) {
+                text(line, Margin, 10, true);
+                font(10, true);
+                line = figure;
+            } else {
+                line = longer;
+            }
+        }
+        if (!line.empty()) text(line, Margin, 10, true);
+    }
 
     void font(double size, bool bold) {
         cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
@@ -136,11 +155,14 @@ private:
         std::size_t texts = 0;
         for (std::size_t c = 0; c < columns; ++c) {
             if (!aligned(t, c)) { ++texts; continue; }
+            // The headings and the totals are bold, and so wider.
             font(BodySize, true);
-            double w = width(cell(t, c, t.headings, true)) + 8;
+            double w = width(cell(t, c, t.headings, Row::Heading)) + 8;
+            if (t.totals) w = std::max(w, width(cell(t, c, *t.totals, Row::Totals)) + 8);
             font(BodySize, false);
-            for (std::size_t r = 0; r < t.rows.size(); ++r) w = std::max(w, width(cell(t, c, t.rows[r], false, r)) + 8);
-            if (t.totals) w = std::max(w, width(cell(t, c, *t.totals, false)) + 8);
+            for (std::size_t r = 0; r < t.rows.size(); ++r) {
+                w = std::max(w, width(cell(t, c, t.rows[r], Row::Body, r)) + 8);
+            }
             widths[c] = w;
             fixed += w;
         }
@@ -164,25 +186,25 @@ private:
         const std::size_t s = source(t, c);
         return s < t.rightAligned.size() && t.rightAligned[s];
     }
-    std::string cell(const ReportTable& t, std::size_t c, const std::vector<std::string>& cells, bool heading,
+    std::string cell(const ReportTable& t, std::size_t c, const std::vector<std::string>& cells, Row kind,
                      std::size_t row = static_cast<std::size_t>(-1)) {
         if (percentColumn(t) == c) {
-            if (heading) return "% Hits";
-            return row < t.shares.size() ? percentText(t.shares[row]) : percentText(1.0);
+            if (kind == Row::Heading) return "% Hits";
+            return kind == Row::Body && row < t.shares.size() ? percentText(t.shares[row]) : percentText(1.0);
         }
         const std::size_t s = source(t, c);
         return s < cells.size() ? displayText(cells[s]) : std::string();
     }
 
     void drawRow(const ReportTable& t, const std::vector<double>& widths, const std::vector<std::string>& cells,
-                 bool heading, std::size_t row) {
+                 Row kind, std::size_t row) {
         if (y + RowHeight > PageHeight - Margin) newPage();
-        font(BodySize, heading);
+        font(BodySize, kind != Row::Body);
         cairo_set_source_rgb(cr, 0, 0, 0);
         double x = Margin;
         const double baseline = y + RowHeight - 3;
         for (std::size_t c = 0; c < widths.size(); ++c) {
-            const std::string shown = fitted(cell(t, c, cells, heading, row), widths[c] - 6);
+            const std::string shown = fitted(cell(t, c, cells, kind, row), widths[c] - 6);
             show(shown, aligned(t, c) ? x + widths[c] - 4 - width(shown) : x + 2, baseline);
             x += widths[c];
         }
@@ -196,9 +218,9 @@ private:
 
     void drawTable(const ReportTable& t) {
         const std::vector<double> widths = columnWidths(t, columnCount(t));
-        drawRow(t, widths, t.headings, true, 0);
-        for (std::size_t r = 0; r < t.rows.size(); ++r) drawRow(t, widths, t.rows[r], false, r);
-        if (t.totals) drawRow(t, widths, *t.totals, true, static_cast<std::size_t>(-1));
+        drawRow(t, widths, t.headings, Row::Heading, 0);
+        for (std::size_t r = 0; r < t.rows.size(); ++r) drawRow(t, widths, t.rows[r], Row::Body, r);
+        if (t.totals) drawRow(t, widths, *t.totals, Row::Totals, static_cast<std::size_t>(-1));
         y += 8;
     }
 };

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "book/BuiltInViewFilter.h"
 #include "book/RecordBook.h"
 #include "cli/BookInput.h"
 #include "cli/CliError.h"
@@ -14,6 +15,7 @@
 #include "cli/ReportPanels.h"
 #include "cli/ValueLists.h"
 #include "output/HtmlReport.h"
+#include "output/ReportExport.h"
 #include "cli/ViewChoice.h"
 #include "cli/WarehouseConnection.h"
 #include "core/Archive.h"
@@ -111,7 +113,7 @@ void runReport(const ReportArgs& a) {
     applySettingsOverrides(a.settings);
     RecordBook& book = bookForThisRun();
     // Every view shown is chosen next, which builds its rows.
-    fillBookFromInput(book, a.input, AfterLoad::ViewFollows);
+    const std::optional<uint64_t> notUnderstood = fillBookFromInput(book, a.input, AfterLoad::ViewFollows);
     if (const auto filter = givenValue(a.filterOption, a.filter)) {
         try {
             chooseFilter(book, *filter);
@@ -120,12 +122,11 @@ void runReport(const ReportArgs& a) {
             throw CliError(error.status, a.input + ": " + error.what());
         }
     }
-    ReportContent content;
-    content.databaseName = reportName(a.input);
-    content.panels = panelSources(choosePanels(splitTrimmedList(a.panels)), a.input == "-" ? "site.twx" : reportName(a.input));
+    ReportContent content = panelReportContent(reportName(a.input), a.input == "-" ? "site.twx" : reportName(a.input),
+                                               choosePanels(splitTrimmedList(a.panels)));
     content.views = namedViews(book, a);
     content.rows = a.rows;
-    content.dateOrder = options().dateFormat;
+    content.linesNotUnderstood = notUnderstood;
 
     const ReportModel report = buildReport(book, content);
     if (isPdfName(a.output)) {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 
+#include "book/BuiltInViewFilter.h"
 #include "book/RecordBook.h"
 #include "cli/BookInput.h"
 #include "listing/BookRows.h"

@@ -6,7 +6,6 @@
 #include "book/RecordBook.h"
 #include "cli/CliError.h"
 #include "core/TextHelpers.h"
-#include "views/BuiltInViews.h"
 
 namespace trawlex::cli {
 
@@ -170,21 +169,6 @@ void chooseView(RecordBook& book, std::optional<ViewType> type, const std::optio
         }
     }
     throw usageError("no view named '" + *name + "'; views: " + allViewNames(book));
-}
-
-bool showsCrawlersOnly(const RecordBook& book) {
-    return book.currentView && book.isBuiltIn(book.currentView) &&
-           keepsToCrawlers(book.currentViewType, book.currentView->name);
-}
-
-void narrowToBuiltInView(RecordBook& book) {
-    if (!showsCrawlersOnly(book)) return;
-    auto filter = std::make_shared<Filter>(book.temporaryFilter ? *book.temporaryFilter : book.activeFilter());
-    filter->all = false;
-    filter->visitors.crawlersOnly = true;
-    filter->visitors.excludeCrawlers = false;
-    book.temporaryFilter = filter;
-    book.applyFilter();
 }
 
 void applySortKeys(RecordBook& book, const std::vector<std::string>& headings, bool reverse) {

@@ -6,39 +6,58 @@
 #include "core/Archive.h"
 #include "output/HtmlReport.h"
 #include "settings/Options.h"
-#include "views/BuiltInViews.h"
 
 namespace trawlex {
 
 namespace {
 
-// The summary and visits views the book offers, its own first, then the
-// built-in ones (Days, Hours of the Day, ...). A built-in view that keeps to
-// crawlers' hits is left out: the page's one filter has no room for that
-// (the batch report shows it as a panel of its own).
-std::vector<ReportView> offeredSummaries(const RecordBook& book) {
-    std::vector<ReportView> views;
-    for (ViewType type : {ViewType::Summary, ViewType::Visits}) {
-        for (const ViewPtr& view : book.offeredViews(type)) {
-            if (book.isBuiltIn(view) && keepsToCrawlers(type, view->name)) continue;
-            views.push_back({type, view->name});
+// Sets a drill-down filter aside for the report, which is of the filter set,
+// and puts it back however the report ends.
+class DrillDownAside {
+public:
+    explicit DrillDownAside(RecordBook& book) : book(book), kept(book.temporaryFilter) {
+        if (kept) {
+            book.temporaryFilter = nullptr;
+            book.filterRecords();
         }
     }
-    return views;
-}
+    ~DrillDownAside() {
+        if (book.temporaryFilter == kept) return;
+        book.temporaryFilter = kept;
+        book.filterRecords();
+    }
+    DrillDownAside(const DrillDownAside&) = delete;
+    DrillDownAside& operator=(const DrillDownAside&) = delete;
+
+private:
+    RecordBook& book;
+    FilterPtr kept;
+};
 
 }  // namespace
 
-void exportReport(RecordBook& book, const std::string& path, const std::string& databaseName,
-                  const std::function<bool(std::size_t, std::size_t)>& onView) {
+ReportContent panelReportContent(const std::string& databaseName, const std::string& commandInput,
+                                 const std::vector<const PanelSpec*>& panels) {
     ReportContent content;
     content.databaseName = databaseName;
-    content.views = offeredSummaries(book);
+    content.panels = panelSources(panels, commandInput);
     content.dateOrder = options().dateFormat;
-    content.onSection = onView;
+    return content;
+}
+
+std::string defaultReportPage(RecordBook& book, const std::string& databaseName,
+                              const std::function<bool(std::size_t, std::size_t)>& onSection) {
+    ReportContent content = panelReportContent(databaseName, databaseName, defaultPanels());
+    content.onSection = onSection;
+    const DrillDownAside aside(book);
     std::ostringstream page;
     writeHtmlReport(page, buildReport(book, content));
-    writeFileAtomically(path, page.str());
+    return page.str();
+}
+
+void exportReport(RecordBook& book, const std::string& path, const std::string& databaseName,
+                  const std::function<bool(std::size_t, std::size_t)>& onSection) {
+    writeFileAtomically(path, defaultReportPage(book, databaseName, onSection));
 }
 
 }  // namespace trawlex

@@ -1,12 +1,14 @@
 #include "output/ReportModel.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "book/RecordBook.h"
 #include "charts/DailySeries.h"
 #include "core/TextHelpers.h"
 #include "listing/BookRows.h"
 #include "listing/ViewExport.h"
+#include "who/VisitorCache.h"
 
 namespace trawlex {
 
@@ -20,6 +22,12 @@ constexpr std::size_t MaxTimeLabels = 24;
 int monthIndex(Date day) { return (day.year() - Date::YearBase) * 12 + day.month() - 1; }
 
 std::string count(std::size_t n) { return groupThousands(static_cast<unsigned long long>(n)); }
+
+std::string percent(double share) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f%%", share * 100.0);
+    return text;
+}
 
 // A cell's text, cut to ReportCellLimit bytes at a character's start.
 std::string boundedText(const std::string& text) {
@@ -107,9 +115,44 @@ public:
         figures(rows);
         Date first;
         Date last;
-        if (hitDateRange(book, first, last)) section.charts.push_back(hitsOverTime(book, first, last, content.dateOrder));
+        // A chart of one bar says no more than the table beside it.
+        if (hitDateRange(book, first, last) && last.daysSince(first) > 0) {
+            section.charts.push_back(hitsOverTime(book, first, last, content.dateOrder));
+        }
         model.sections.push_back(std::move(section));
         visitorsFigure();
+        crawlerFigures();
+        if (content.linesNotUnderstood) {
+            model.figures.emplace_back("Lines not understood", count(*content.linesNotUnderstood));
+        }
+    }
+
+    // The share of the hits that crawlers sent, and of those AI crawlers, by
+    // the agent classes the Crawlers view counts. Each distinct agent is
+    // classified once, however many hits it sent.
+    void crawlerFigures() {
+        const std::vector<RecordPtr>& records = book.filteredRecords;
+        if (book.rowsElsewhere || records.empty()) return;
+        std::vector<std::size_t> hitsOfAgent;
+        for (const RecordPtr& record : records) {
+            const StringId agent = record->userAgentId;
+            if (agent == Record::NoId) continue;
+            if (agent >= hitsOfAgent.size()) hitsOfAgent.resize(static_cast<std::size_t>(agent) + 1);
+            ++hitsOfAgent[agent];
+        }
+        VisitorCache& cache = visitorCache();
+        cache.prepare(records, true, false);
+        std::size_t crawlers = 0;
+        std::size_t aiCrawlers = 0;
+        for (std::size_t agent = 0; agent < hitsOfAgent.size(); ++agent) {
+            if (hitsOfAgent[agent] == 0) continue;
+            const AgentClass c = cache.agent(static_cast<StringId>(agent)).agentClass;
+            if (c == AgentClass::Crawler || c == AgentClass::AiCrawler) crawlers += hitsOfAgent[agent];
+            if (c == AgentClass::AiCrawler) aiCrawlers += hitsOfAgent[agent];
+        }
+        const double all = static_cast<double>(records.size());
+        model.figures.emplace_back("Crawler share", percent(static_cast<double>(crawlers) / all));
+        model.figures.emplace_back("AI crawler share", percent(static_cast<double>(aiCrawlers) / all));
     }
 
     // The visitors of the Days view's totals (distinct address and agent per
@@ -139,9 +182,11 @@ public:
         ReportSection section{"panel-" + std::to_string(index), panel.title, "", {}, {}, ""};
         const BookRows rows(book, content.rows);
         switch (panel.form) {
-            case PanelForm::OverTime: section.charts.push_back(timeChart(panel.title)); break;
+            case PanelForm::OverTime:
+                if (book.rows.size() > 1) section.charts.push_back(timeChart(panel.title));
+                break;
             case PanelForm::CodeClass: section.tables.push_back(codeClasses(rows)); break;
-            case PanelForm::Table: addBarChart(section, panel.title); break;
+            case PanelForm::Table: addBarChart(section, panel.title, panel.chartsBytes); break;
         }
         section.tables.push_back(table(rows, book.rows.size()));
         if (panel.command) section.command = panel.command(book);
@@ -233,12 +278,12 @@ private:
         return t;
     }
 
-    void addBarChart(ReportSection& section, const std::string& title) {
+    void addBarChart(ReportSection& section, const std::string& title, bool bytes = false) {
         const std::size_t bars = std::min({book.rows.size(), content.chartRows, content.rows});
-        if (bars == 0) return;
+        if (bars < 2) return;
         const std::vector<RowPtr> first(book.rows.begin(), book.rows.begin() + static_cast<std::ptrdiff_t>(bars));
         section.charts.push_back(
-            {titled(rowsChart(first, *book.currentView, false), title), ChartWidth, 70 + 24 * static_cast<int>(bars)});
+            {titled(rowsChart(first, *book.currentView, bytes), title), ChartWidth, 70 + 24 * static_cast<int>(bars)});
     }
 
     // Every row of the current view in its order, as upright bars.

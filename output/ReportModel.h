@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,11 +28,12 @@ enum class PanelForm {
 
 // A panel as the report takes it: its title and form, how to make its rows
 // the book's current rows (or why it is left out), and the command a user
-// types for the same rows. The batch command makes them from its show
-// arguments (cli/ReportPanels).
+// types for the same rows. The report's panels are made so from their
+// definitions (output/ReportPanels); a caller may give others.
 struct PanelSource {
     std::string title;
     PanelForm form = PanelForm::Table;
+    bool chartsBytes = false;  // the bar chart shows bytes, not hits
     std::function<std::optional<std::string>(RecordBook&)> choose;
     std::function<std::string(const RecordBook&)> command;
 };
@@ -48,6 +50,9 @@ struct ReportContent {
     std::size_t rows = 50;                    // at most this many rows per table
     std::size_t chartRows = 20;               // bars in each chart
     int dateOrder = 0;
+    // The lines of the log read for the report that were no access-log
+    // lines; a database does not keep the count, and its report leaves it out.
+    std::optional<uint64_t> linesNotUnderstood;
     // Called before each panel and view with those done so far and their
     // number; returning false stops the report (ExportStopped).
     std::function<bool(std::size_t, std::size_t)> onSection;

@@ -160,7 +160,7 @@ void CTrawlexView::onExportReport(wxCommandEvent&) {
         written = runExport([&] {
             exportReport(book(), path, name, [&](std::size_t done, std::size_t total) {
                 return progress.update(static_cast<int>(done * 100 / std::max<std::size_t>(total, 1)),
-                                       wxString::Format("View %zu of %zu", done + 1, total));
+                                       wxString::Format("Panel %zu of %zu", done + 1, total));
             });
         });
     }

@@ -130,6 +130,10 @@ TEST_F(DailyVisitorsTest, AChartOfAViewGroupedByTimeIsVertical) {
     EXPECT_EQ(hours.groups[1].values, (std::vector<uint64_t>{3}));
     book.selectView(ViewType::Summary, "File Summary");
     EXPECT_FALSE(rowsChart(book.rows, *book.currentView, ChartMeasure::Hits).vertical);
+    // Browsers are worked out from the hit like the hours, but are no times.
+    book.selectView(ViewType::Summary, "Browsers");
+    ASSERT_EQ(book.currentView->name, "Browsers");
+    EXPECT_FALSE(rowsChart(book.rows, *book.currentView, ChartMeasure::Hits).vertical);
 }
 
 TEST_F(DailyVisitorsTest, ALongRangeChartHasABarPerMonthAndSaysSo) {

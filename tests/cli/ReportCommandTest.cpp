@@ -379,6 +379,97 @@ TEST_F(ReportCommand, APdfHasTheSamePanelsEachOnItsOwnPage) {
                                  "/index.html", "http://www.example.com/index.html", "% Hits", "60.0%"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }
+    // The totals row holds the whole share, and the header every figure, the last one too.
+    EXPECT_NE(text.find("100.0%"), std::string::npos) << text;
+    EXPECT_NE(text.find("Lines not understood 0"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace trawlex::testing
+
+namespace trawlex::testing {
+namespace {
+
+// The figure of the header card by its name, or "" when the card lacks it.
+std::string figure(const std::string& html, const std::string& name) {
+    const std::string start = "<dt>" + name + "</dt><dd>";
+    const std::size_t at = html.find(start);
+    if (at == std::string::npos) return "";
+    const std::size_t value = at + start.size();
+    return html.substr(value, html.find("</dd>", value) - value);
+}
+
+TEST(ReportHeader, ShowsTheCrawlerSharesAndFromALogTheLinesNotUnderstood) {
+    CliSandbox sandbox;
+    struct Agent {
+        const char* text;
+        const char* file;
+        int hits;
+    };
+    const Agent agents[] = {
+        {"Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0.0.0 "
+         "Safari/537.36", "/person.html", 3},
+        {"Mozilla/5.0 (compatible; Googlebot/2.1; +http://www.google.com/bot.html)", "/crawler.html", 4},
+        {"Mozilla/5.0 AppleWebKit/537.36 (KHTML, like Gecko; compatible; GPTBot/1.0; +https://openai.com/gptbot)",
+         "/ai.html", 5},
+    };
+    std::string log = "not a log line\n";
+    int minute = 10;
+    for (const Agent& agent : agents) {
+        for (int i = 0; i < agent.hits; ++i, ++minute) {
+            log += "10.0.0." + std::to_string(minute) + " - - [05/Jan/2004:10:" + std::to_string(minute) +
+                   ":00 +0000] \"GET " + agent.file + " HTTP/1.1\" 200 100 \"-\" \"" + agent.text + "\"\n";
+        }
+    }
+    log += "!!! neither is this\n";
+    sandbox.write("mixed.log", log);
+
+    ASSERT_EQ(sandbox.run({"report", sandbox.path("mixed.log"), "-o", sandbox.path("log.html")}).status, 0);
+    const std::string fromLog = sandbox.read("log.html");
+    // 9 of 12 hits from crawlers, 5 of them from an AI crawler.
+    EXPECT_EQ(figure(fromLog, "Crawler share"), "75.0%");
+    EXPECT_EQ(figure(fromLog, "AI crawler share"), "41.7%");
+    EXPECT_EQ(figure(fromLog, "Lines not understood"), "2");
+
+    // A database does not keep the count: its report leaves the figure out.
+    ASSERT_EQ(sandbox.run({"read", sandbox.path("mixed.log"), "--db", sandbox.path("mixed.twx")}).status, 0);
+    ASSERT_EQ(sandbox.run({"report", sandbox.path("mixed.twx"), "-o", sandbox.path("db.html")}).status, 0);
+    const std::string fromDb = sandbox.read("db.html");
+    EXPECT_EQ(figure(fromDb, "Crawler share"), "75.0%");
+    EXPECT_EQ(fromDb.find("Lines not understood"), std::string::npos);
+    // The shares are of the hits the filter set passes: 4 of 7, none of an AI crawler.
+    ASSERT_EQ(sandbox.run({"filter", "add", "No AI", "--db", sandbox.path("mixed.twx"), "--include-files",
+                           "/person.html,/crawler.html"}).status,
+              0);
+    ASSERT_EQ(sandbox.run({"report", sandbox.path("mixed.twx"), "-o", sandbox.path("set.html"), "--filter", "No AI",
+                           "--panels", "none"}).status,
+              0);
+    const std::string ofSet = sandbox.read("set.html");
+    EXPECT_EQ(figure(ofSet, "Crawler share"), "57.1%");
+    EXPECT_EQ(figure(ofSet, "AI crawler share"), "0.0%");
+}
+
+}  // namespace
+}  // namespace trawlex::testing
+
+namespace trawlex::testing {
+namespace {
+
+TEST(ReportCharts, AChartOfOneBarIsLeftOutAndTheTableStays) {
+    CliSandbox sandbox;
+    sandbox.write("one-day.log",
+                  "10.0.0.1 - - [05/Jan/2004:10:00:00 +0000] \"GET /a.html HTTP/1.1\" 200 10 \"-\" \"Mozilla/5.0\"\n"
+                  "10.0.0.1 - - [05/Jan/2004:10:01:00 +0000] \"GET /b.html HTTP/1.1\" 200 10 \"-\" \"Mozilla/5.0\"\n");
+    ASSERT_EQ(sandbox.run({"report", sandbox.path("one-day.log"), "-o", sandbox.path("r.html"), "--panels",
+                           "days,pages,clients"}).status,
+              0);
+    const std::string html = sandbox.read("r.html");
+    EXPECT_EQ(html.find("<title>Hits per day</title>"), std::string::npos);
+    EXPECT_EQ(html.find("<title>Days: Hits</title>"), std::string::npos);
+    EXPECT_EQ(html.find("<title>Client addresses: Hits</title>"), std::string::npos);
+    EXPECT_NE(html.find("<title>Pages: Hits</title>"), std::string::npos) << "two pages, two bars";
+    EXPECT_NE(html.find("<h2>Days</h2>"), std::string::npos);
+    EXPECT_NE(html.find("<td>10.0.0.1</td>"), std::string::npos);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "desktop/app/WxText.h"
 #include "desktop/list/MainList.h"
 #include "desktop/list/TrawlexView.h"
+#include "output/ReportPanels.h"
 #include "settings/Options.h"
 #include "support/UiHarness.h"
 
@@ -148,19 +149,19 @@ TEST_F(ListTools, ExportReportWritesTheBatchReportAndShowsTheViewAgain) {
     const std::string page = (std::filesystem::path(scratchFolder()) / "report.html").string();
     wxTEST_DIALOG(postCommand(cmd::ExportReport), ChooseFile(page));
     const std::string written = readWholeFile(page);
+    // The page of the batch command's default report of the same database.
     const std::string batch = (std::filesystem::path(scratchFolder()) / "batch.html").string();
     long status = -1;
-    // The desktop's page holds the views the database offers, as the batch
-    // command's does when they are named and no panel is asked for.
-    std::string views;
-    for (const char* name : {"File Summary", "Domain Referrer Summary", "Domain Summary by File", "Days",
-                             "Hours of the Day", "Weekdays", "Months", "Browsers", "Operating Systems", "Devices",
-                             "Countries", "Entry Pages"}) {
-        views += std::string(" --view \"") + name + "\"";
-    }
-    outputOf(toWx(TRAWLEX_CLI) + " report " + toWx(hits) + " -o " + toWx(batch) + " --panels none" + views, &status);
+    outputOf(toWx(TRAWLEX_CLI) + " report " + toWx(hits) + " -o " + toWx(batch), &status);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(written, readWholeFile(batch));
+    // Every default panel is in the file, as a section or as a line saying why not.
+    for (const PanelSpec* panel : defaultPanels()) {
+        const bool section = written.find("<h2>" + panel->title + "</h2>") != std::string::npos;
+        const bool leftOut = written.find("Left out: " + panel->title + ": ") != std::string::npos;
+        EXPECT_TRUE(section != leftOut) << panel->title;
+    }
+    EXPECT_NE(written.find("<h2>Entry pages</h2>"), std::string::npos);
     EXPECT_EQ(statusText(1), "File Summary");
     EXPECT_EQ(list().GetItemCount(), 7);
 }
