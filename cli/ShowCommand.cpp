@@ -198,7 +198,6 @@ void chooseRows(RecordBook& book, const ShowArgs& a, const ShowPlan& plan) {
         book.temporaryFilter = temporary;
         book.applyFilter();
     }
-    narrowToBuiltInView(book);
     applySortKeys(book, splitTrimmedList(a.sortColumns), a.reverse);
 }
 

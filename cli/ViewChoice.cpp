@@ -174,20 +174,7 @@ void chooseView(RecordBook& book, std::optional<ViewType> type, const std::optio
     throw usageError("no view named '" + *name + "'; views: " + allViewNames(book));
 }
 
-bool showsCrawlersOnly(const RecordBook& book) {
-    return book.currentView && book.isBuiltIn(book.currentView) &&
-           keepsToCrawlers(book.currentViewType, book.currentView->name);
-}
-
-void narrowToBuiltInView(RecordBook& book) {
-    if (!showsCrawlersOnly(book)) return;
-    auto filter = std::make_shared<Filter>(book.temporaryFilter ? *book.temporaryFilter : book.activeFilter());
-    filter->all = false;
-    filter->visitors.crawlersOnly = true;
-    filter->visitors.excludeCrawlers = false;
-    book.temporaryFilter = filter;
-    book.applyFilter();
-}
+bool showsCrawlersOnly(const RecordBook& book) { return book.narrowsToCrawlers(); }
 
 void applySortKeys(RecordBook& book, const std::vector<std::string>& headings, bool reverse) {
     if (putSortKeysFirst(*book.currentView, headings, reverse)) {

@@ -52,11 +52,8 @@ void showAdHocView(RecordBook& book, ViewType type, ViewPtr view);
 // summary. Names match exactly, else without regard to case. Throws CliError.
 void chooseView(RecordBook& book, std::optional<ViewType> type, const std::optional<std::string>& name);
 
-// When the current view is the built-in "Crawlers", keeps to the hits of
-// crawlers and AI crawlers (on top of the filter in force). Call after the
-// view and any filter of the run are chosen.
-void narrowToBuiltInView(RecordBook& book);
-// Whether the current view is a built-in one that keeps to crawlers' hits.
+// Whether the current view is a built-in one that keeps to crawlers' hits
+// (the record book narrows its records so: RecordBook::narrowsToCrawlers).
 bool showsCrawlersOnly(const RecordBook& book);
 
 // Moves the named columns (headings, any case) to the front of the current

@@ -2,11 +2,20 @@
 #include "commands/FilterSetEditor.h"
 
 #include <memory>
+#include <set>
+#include <string_view>
 
 #include "book/RecordBook.h"
 #include "filters/FilterRules.h"
 
 namespace trawlex {
+
+std::vector<std::string> hostsPresent(const RecordBook& book) {
+    std::set<std::string_view> seen;
+    for (const RecordPtr& record : book.records) seen.insert(record->virtualHost.view());
+    if (seen.size() == 1 && seen.begin()->empty()) return {};
+    return std::vector<std::string>(seen.begin(), seen.end());
+}
 
 FilterSetEditor::FilterSetEditor(const RecordBook& book) {
     for (const FilterPtr& set : book.filterSets) {

@@ -102,6 +102,14 @@ TEST_F(LogLayoutCommand, HitsAreFilteredByVirtualHost) {
     EXPECT_EQ(files({"--include-hosts", "shop.example"}), "File,Hits,Order,Bytes\n/a.html,1,1,10\n");
     EXPECT_EQ(files({"--exclude-hosts", "shop.example"}), "File,Hits,Order,Bytes\n/b.html,1,1,20\n");
     EXPECT_EQ(files({"--include-hosts", "elsewhere.example"}), "File,Hits,Order,Bytes\n");
+
+    // Kept in a filter set of the database, reopened and chosen: the same rows.
+    ASSERT_EQ(sandbox.run({"read", sandbox.path("vhost.log"), "--db", db}).status, 0);
+    const CliRun added = sandbox.run({"filter", "add", "Not the shop", "--db", db, "--exclude-hosts", "shop.example"});
+    ASSERT_EQ(added.status, 0) << added.err;
+    const CliRun shown = sandbox.run({"show", db, "--view", "File Summary", "--format", "csv", "--filter", "Not the shop"});
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.out, files({"--exclude-hosts", "shop.example"}));
 }
 
 }  // namespace
