@@ -110,6 +110,12 @@ TEST_F(LogLayoutCommand, HitsAreFilteredByVirtualHost) {
     const CliRun shown = sandbox.run({"show", db, "--view", "File Summary", "--format", "csv", "--filter", "Not the shop"});
     EXPECT_EQ(shown.status, 0) << shown.err;
     EXPECT_EQ(shown.out, files({"--exclude-hosts", "shop.example"}));
+
+    // Host patterns that cannot be used are refused naming the entry.
+    const CliRun bad = sandbox.run({"show", sandbox.path("vhost.log"), "--host-patterns", "a.log=a.example;b.log"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, "trawlex-cli: --host-patterns: entry 2, 'b.log': no '=' between the file-name pattern and the "
+                       "host\n");
 }
 
 }  // namespace
