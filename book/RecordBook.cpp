@@ -9,6 +9,7 @@
 #include "ingest/Referrer.h"
 #include "ingest/SearchEngines.h"
 #include "settings/Options.h"
+#include "filters/FilterRules.h"
 #include "views/BuiltInViews.h"
 #include "who/VisitorCache.h"
 
@@ -135,10 +136,25 @@ void RecordBook::applyFilter() {
     buildRows();
 }
 
+bool RecordBook::narrowsToCrawlers() const {
+    return currentView && isBuiltIn(currentView) && keepsToCrawlers(currentViewType, currentView->name);
+}
+
+// An "All" set loses All and the criteria it was hiding, as a drill-down's
+// copy does, so "Crawlers" under "General" shows every crawler hit.
+Filter RecordBook::filterInForce() const {
+    if (!narrowsToCrawlers()) return activeFilter();
+    Filter narrowed = drillDownFilter(activeFilter(), {}, {});
+    narrowed.visitors.crawlersOnly = true;
+    narrowed.visitors.excludeCrawlers = false;
+    return narrowed;
+}
+
 void RecordBook::filterRecords() {
     filteredRecords.clear();
+    crawlersNarrowed = narrowsToCrawlers();
     // The copy is prepared here, so a set edited without prepare still works.
-    Filter filter = activeFilter();
+    Filter filter = filterInForce();
     filter.prepare();
     if (filter.all) {
         // A set that takes every hit (as "General" is made) needs no test of each.
@@ -203,6 +219,10 @@ void RecordBook::selectView(ViewType type, const std::string& name) {
     if (temporaryFilter && (type == ViewType::Summary || type == ViewType::Visits)) {
         temporaryFilter = nullptr;
         applyFilter();  // already builds the rows of this view
+        return;
+    }
+    if (narrowsToCrawlers() != crawlersNarrowed) {
+        applyFilter();
         return;
     }
     buildRows();

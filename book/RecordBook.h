@@ -81,11 +81,22 @@ public:
     // or appended, as the pass after a load, a delete or a refresh finds them.
     void processPendingVisits();
     bool visitsPending = false;
+    // Whether filteredRecords were narrowed to crawlers, so that a change of
+    // view into or out of "Crawlers" filters them again.
+    bool crawlersNarrowed = false;
 
     // filterRecords, then buildRows.
     void applyFilter();
     // filteredRecords from the active filter, leaving the rows as they are.
+    // While a built-in view that keeps to crawlers is shown (narrowsToCrawlers)
+    // they are the active filter's crawler and AI-crawler hits only.
     void filterRecords();
+    // Whether the current view is the built-in "Crawlers" (views/BuiltInViews.h
+    // keepsToCrawlers); a view of one's own of that name is not narrowed.
+    bool narrowsToCrawlers() const;
+    // The filter the records are tested with: the active one, narrowed to
+    // crawlers as narrowsToCrawlers says.
+    Filter filterInForce() const;
     void selectView(ViewType type, const std::string& name);
     static ViewPtr findView(const std::vector<ViewPtr>& list, const std::string& name);
     // The views a chooser lists: the database's own, then the built-in ones

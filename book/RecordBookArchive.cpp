@@ -35,11 +35,14 @@ namespace {
 // whose views name a column of this program's own (a time column, Visits,
 // Visitors, a share, a layout field) as 2.01, the 2.00 layout with those
 // columns allowed; one whose records hold a virtual host or a time served as
-// 2.10, the 2.01 layout with both at the end of each record.
+// 2.10, the 2.01 layout with both at the end of each record; one whose
+// filter sets hold a host or visitor criterion as 2.20, the 2.10 layout with
+// those criteria at the end of each filter block.
 constexpr double WrittenVersion = 1.04;
 constexpr double WideVersion = 2.0;
 constexpr double OwnColumnsVersion = 2.01;
 constexpr double ExtrasVersion = 2.1;
+constexpr double FilterCriteriaVersion = 2.2;
 constexpr double OldestVersion = 0.5;
 
 // Layout changes, by the first version that has them (or the last that has not).
@@ -51,6 +54,7 @@ constexpr double StoredDomainListsSince = 1.021;  // partial and full lists trus
 constexpr double WideIdsSince = WideVersion;   // ids as u32 instead of u16
 constexpr double OwnColumnsSince = OwnColumnsVersion;  // columns beyond the classic 24
 constexpr double RecordExtrasSince = ExtrasVersion;  // virtual host and time served per record
+constexpr double FilterCriteriaSince = FilterCriteriaVersion;  // host and visitor criteria per filter set
 
 // The fewest bytes each element of a counted list can take, so that a count
 // larger than the rest of the file is refused before anything is reserved.
@@ -359,6 +363,7 @@ void readBook(ArchiveReader& in, const RecordBook& book, StagedBook& s) {
     in.fileVersion = s.version;
     in.wideIds = s.version >= WideIdsSince;
     in.recordExtras = s.version >= RecordExtrasSince;
+    in.filterCriteria = s.version >= FilterCriteriaSince;
     s.hasViewLists = s.version >= ViewListsSince;
     s.hasFilterList = s.version > FilterListAfter;
     if (s.hasViewLists) {
@@ -526,8 +531,12 @@ bool namesOwnColumn(const std::vector<ColumnId>& list) {
     return std::any_of(list.begin(), list.end(), [](ColumnId c) { return !isClassicColumn(c); });
 }
 
-// Filter sets name no column yet; a criterion on a column of this program's
-// own would make the file 2.01 here as well.
+bool usesNewFilterCriteria(const std::vector<FilterPtr>& sets) {
+    return std::any_of(sets.begin(), sets.end(), [](const FilterPtr& f) { return f && f->holdsNewCriteria(); });
+}
+
+// Filter sets name no column: their host and visitor criteria make the file
+// 2.20 (usesNewFilterCriteria).
 bool usesOwnColumns(const std::array<std::vector<ViewPtr>, ViewTypeCount>& lists) {
     for (const auto& list : lists) {
         for (const ViewPtr& view : list) {
@@ -540,6 +549,7 @@ bool usesOwnColumns(const std::array<std::vector<ViewPtr>, ViewTypeCount>& lists
 }  // namespace
 
 double RecordBook::writtenVersion() const {
+    if (usesNewFilterCriteria(filterSets)) return FilterCriteriaVersion;
     const bool extras = std::any_of(records.begin(), records.end(), [](const RecordPtr& r) { return r->holdsExtras(); });
     if (extras) return ExtrasVersion;
     if (usesOwnColumns(viewsByType)) return OwnColumnsVersion;
@@ -557,6 +567,7 @@ void RecordBook::storeWith(ArchiveWriter& out, const KeptRecords* kept) const {
     }
     out.wideIds = version >= WideIdsSince;
     out.recordExtras = version >= RecordExtrasSince;
+    out.filterCriteria = version >= FilterCriteriaSince;
     if (!out.writesToFile()) {
         std::string& buffer = out.bytes();
         const std::size_t keptBytes = kept ? static_cast<std::size_t>(kept->length()) : 0;

@@ -6,7 +6,6 @@
 #include <charconv>
 #include <optional>
 
-#include "book/BuiltInViewFilter.h"
 #include "book/RecordBook.h"
 #include "charts/BarChart.h"
 #include "charts/ChartData.h"
@@ -59,7 +58,6 @@ void chooseChartedView(RecordBook& book, const ChartArgs& a) {
     try {
         if (const auto filter = givenValue(a.filterOption, a.filter)) chooseFilter(book, *filter);
         chooseView(book, type, name);
-        narrowToBuiltInView(book);
     } catch (const CliError& error) {
         // An unknown name is a usage error; either way the input is named.
         throw CliError(error.status, a.input + ": " + error.what());

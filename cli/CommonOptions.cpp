@@ -64,7 +64,11 @@ void applyLayoutOverrides(const SettingsOverrides& o, Options& current) {
         current.timeZone = shownZoneSetting();
     }
     if (given(o.forwardedForOption)) current.clientFromForwardedFor = o.forwardedFor;
-    if (given(o.hostPatternsOption)) current.virtualHostPatterns = o.hostPatterns;
+    if (given(o.hostPatternsOption)) {
+        const std::string problem = virtualHostPatternsProblem(o.hostPatterns);
+        if (!problem.empty()) throw usageError("--host-patterns: " + problem);
+        current.virtualHostPatterns = o.hostPatterns;
+    }
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ void addCommonOptions(CLI::App& command, FilterArgs& a) {
 Filter newFilter(const FilterArgs& a) {
     if (const std::string kept = unsavedCriterion(a.criteria); !kept.empty()) {
         throw usageError(kept + " cannot be kept in a saved filter set (the database keeps dates, files, "
-                                "domains, codes and the check boxes); give it to show instead");
+                                "domains, codes, virtual hosts, crawlers, countries, agent classes and the "
+                                "check boxes); give it to show instead");
     }
     Filter filter;
     if (anyCriterionGiven(a.criteria)) {

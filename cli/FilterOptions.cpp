@@ -128,6 +128,7 @@ void addFilterCriteriaOptions(CLI::App& command, FilterCriteriaArgs& a) {
     addList(command, a, "--entry-search-string", a.entrySearchStrings,
             "Only hits of visits entered with these search strings");
     addList(command, a, "--exit-page", a.exitPages, "Only hits of visits left from these pages");
+    a.drillDownOptions.assign(a.options.begin() + static_cast<std::ptrdiff_t>(firstDrillDown), a.options.end());
     addFlag(command, a, "--exclude-crawlers", a.excludeCrawlers, "No hits of crawlers (AI crawlers included)");
     addFlag(command, a, "--crawlers-only", a.crawlersOnly, "Only hits of crawlers (AI crawlers included)");
     addList(command, a, "--include-countries", a.includeCountries,
@@ -138,7 +139,6 @@ void addFilterCriteriaOptions(CLI::App& command, FilterCriteriaArgs& a) {
     addList(command, a, "--exclude-agent-classes", a.excludeClasses, "No hits of these agent classes", "CLASSES");
     addList(command, a, "--include-hosts", a.includeHosts, "Only hits of these virtual hosts");
     addList(command, a, "--exclude-hosts", a.excludeHosts, "No hits of these virtual hosts");
-    a.drillDownOptions.assign(a.options.begin() + static_cast<std::ptrdiff_t>(firstDrillDown), a.options.end());
 }
 
 bool anyCriterionGiven(const FilterCriteriaArgs& a) {

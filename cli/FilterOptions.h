@@ -45,8 +45,8 @@ void addFilterCriteriaOptions(CLI::App& command, FilterCriteriaArgs& args);
 
 bool anyCriterionGiven(const FilterCriteriaArgs& args);
 // The first given criterion a database file cannot keep (the drill-down
-// ones, --client-address to --exit-page, and the visitor ones,
-// --exclude-crawlers to --exclude-agent-classes); empty when none.
+// ones, --client-address to --exit-page); empty when none. The visitor and
+// host criteria are kept (they make the file 2.20).
 std::string unsavedCriterion(const FilterCriteriaArgs& args);
 
 // The set the criteria start from: with no set named, one with "All" off and

@@ -6,7 +6,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "book/BuiltInViewFilter.h"
 #include "book/RecordBook.h"
 #include "cli/BookInput.h"
 #include "cli/CliError.h"
@@ -37,7 +36,7 @@ std::vector<ReportView> namedViews(RecordBook& book, const ReportArgs& a) {
         }
         // Its rows come from the report's one filter, which a view keeping
         // to crawlers' hits would need narrowed: the crawlers panel shows it.
-        if (showsCrawlersOnly(book)) {
+        if (book.narrowsToCrawlers()) {
             throw usageError(a.input + ": the built-in view '" + book.currentView->name +
                              "' keeps to crawlers' hits, which --view cannot; use --panels crawlers");
         }

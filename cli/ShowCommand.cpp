@@ -7,7 +7,6 @@
 #include <limits>
 #include <memory>
 
-#include "book/BuiltInViewFilter.h"
 #include "book/RecordBook.h"
 #include "cli/BookInput.h"
 #include "listing/BookRows.h"
@@ -199,7 +198,6 @@ void chooseRows(RecordBook& book, const ShowArgs& a, const ShowPlan& plan) {
         book.temporaryFilter = temporary;
         book.applyFilter();
     }
-    narrowToBuiltInView(book);
     applySortKeys(book, splitTrimmedList(a.sortColumns), a.reverse);
 }
 

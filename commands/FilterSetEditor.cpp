@@ -2,11 +2,27 @@
 #include "commands/FilterSetEditor.h"
 
 #include <memory>
+#include <set>
+#include <string_view>
 
 #include "book/RecordBook.h"
 #include "filters/FilterRules.h"
 
 namespace trawlex {
+
+std::vector<std::string> hostsPresent(const RecordBook& book) {
+    std::set<std::string_view> seen;
+    std::string_view last;
+    for (const RecordPtr& record : book.records) {
+        // Hits of one log come in runs of one host: the set is asked once a run.
+        const std::string_view host = record->virtualHost.view();
+        if (!seen.empty() && host == last) continue;
+        seen.insert(host);
+        last = host;
+    }
+    if (seen.size() == 1 && seen.begin()->empty()) return {};
+    return std::vector<std::string>(seen.begin(), seen.end());
+}
 
 FilterSetEditor::FilterSetEditor(const RecordBook& book) {
     for (const FilterPtr& set : book.filterSets) {

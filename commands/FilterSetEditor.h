@@ -14,6 +14,11 @@ namespace trawlex {
 
 class RecordBook;
 
+// The virtual hosts the book's hits name, sorted, for the Filter dialog's
+// host list; the empty host (hits whose log named none) comes first when
+// some hits have a host and some none. Empty when no hit names a host.
+std::vector<std::string> hostsPresent(const RecordBook& book);
+
 class FilterSetEditor {
 public:
     explicit FilterSetEditor(const RecordBook& book);

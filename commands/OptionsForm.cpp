@@ -8,6 +8,7 @@
 #include "ingest/ExtensionLists.h"
 #include "ingest/FieldPlan.h"
 #include "ingest/LayoutOptions.h"
+#include "ingest/LogLayout.h"
 #include "ingest/Referrer.h"
 #include "ingest/TimeZones.h"
 #include "settings/Options.h"
@@ -75,6 +76,7 @@ OptionsForm::OptionsForm()
       ownLogLayout(options().ownLogLayout),
       timeZone(options().timeZone),
       clientFromForwardedFor(options().clientFromForwardedFor),
+      virtualHostPatterns(options().virtualHostPatterns),
       lastKnownPath(options().searchEngineFile) {}
 
 void OptionsForm::setDefaultExtensions() {
@@ -112,6 +114,10 @@ bool OptionsForm::valid() const {
         messages().tell(std::string("The time zone cannot be used: ") + e.what() + ".");
         return false;
     }
+    if (const std::string problem = virtualHostPatternsProblem(virtualHostPatterns); !problem.empty()) {
+        messages().tell("The host patterns cannot be used: " + problem + ".");
+        return false;
+    }
     return true;
 }
 
@@ -141,6 +147,8 @@ OptionsForm::Changes OptionsForm::apply() const {
     o.ownLogLayout = ownLogLayout;
     o.timeZone = timeZone;
     o.clientFromForwardedFor = clientFromForwardedFor;
+    // Each read takes the patterns from the options (loadLayoutOptions).
+    o.virtualHostPatterns = virtualHostPatterns;
     return changes;
 }
 

@@ -31,6 +31,9 @@ public:
     std::string ownLogLayout;   // Apache LogFormat or nginx log_format
     std::string timeZone;       // "as written", "UTC" or a tz zone name
     bool clientFromForwardedFor;
+    // "shop-*.log=shop.example; blog-*.log=blog.example": the virtual host of
+    // logs that name none, by the log file's name.
+    std::string virtualHostPatterns;
 
     // Defaults: both extension fields get the default texts; the options
     // object changes only on OK.
@@ -42,8 +45,9 @@ public:
     // keeps the file it had.
     void browsed(const std::string& chosen);
 
-    // Before OK: a layout string or a zone that cannot be used is told (with
-    // the column and reason) and the dialog stays open; false then.
+    // Before OK: a layout string, a zone or host patterns that cannot be
+    // used are told (with the column or entry and the reason) and the dialog
+    // stays open; false then.
     bool valid() const;
     // OK: stores the fields in the options object, in the dialog's order.
     Changes apply() const;

@@ -61,6 +61,8 @@ public:
     bool wideIds = false;
     // Each record ends with its virtual host and time served (version 2.1).
     bool recordExtras = false;
+    // Each filter block ends with its host and visitor criteria (version 2.2).
+    bool filterCriteria = false;
 
     // Without a file: everything written. With one: what is not yet handed on.
     const std::string& bytes() const { return buffer; }
@@ -143,6 +145,8 @@ public:
     bool wideIds = false;
     // Each record ends with its virtual host and time served (version 2.1).
     bool recordExtras = false;
+    // Each filter block ends with its host and visitor criteria (version 2.2).
+    bool filterCriteria = false;
 
 private:
     void need(std::size_t n, const char* what) {

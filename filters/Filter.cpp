@@ -64,6 +64,62 @@ std::vector<uint32_t> readCodes(ArchiveReader& in) {
     return codes;
 }
 
+// Agent classes are kept by name, so that a file says what it means and a
+// class number no program has cannot slip in.
+void writeClasses(ArchiveWriter& out, const std::vector<AgentClass>& classes) {
+    out.writeU32(static_cast<uint32_t>(classes.size()));
+    for (AgentClass c : classes) out.writeText(agentClassName(c));
+}
+
+std::vector<AgentClass> readClasses(ArchiveReader& in, const std::string& owner, const char* what) {
+    std::vector<AgentClass> classes;
+    for (const std::string& name : readTexts(in, what)) {
+        AgentClass c{};
+        if (!agentClassFromName(name, c)) {
+            throw ArchiveError(owner + " has the agent class \"" + name.substr(0, 40) +
+                               "\", which is none of Person, Crawler, AI Crawler, Tool, Unknown");
+        }
+        if (std::find(classes.begin(), classes.end(), c) == classes.end()) classes.push_back(c);
+    }
+    return classes;
+}
+
+// The criteria of version 2.2, after the classic fields: the host flags and
+// list, then the visitor flags and lists.
+void storeNewCriteria(const Filter& f, ArchiveWriter& out) {
+    out.writeBool32(f.includeHosts);
+    out.writeBool32(f.excludeHosts);
+    writeTexts(out, f.virtualHosts);
+    out.writeBool32(f.visitors.excludeCrawlers);
+    out.writeBool32(f.visitors.crawlersOnly);
+    writeTexts(out, f.visitors.includeCountries);
+    writeTexts(out, f.visitors.excludeCountries);
+    writeClasses(out, f.visitors.includeClasses);
+    writeClasses(out, f.visitors.excludeClasses);
+}
+
+// Pairs that contradict each other are what no program writes: a file that
+// holds one was changed by hand or damaged.
+void loadNewCriteria(Filter& f, ArchiveReader& in) {
+    const std::string owner = "filter set \"" + f.name.substr(0, 80) + "\"";
+    f.includeHosts = in.readBool32("filter flag Include virtual hosts");
+    f.excludeHosts = in.readBool32("filter flag Exclude virtual hosts");
+    f.virtualHosts = readTexts(in, "filter virtual hosts");
+    if (f.includeHosts && f.excludeHosts) {
+        throw ArchiveError(owner + " both includes and excludes its virtual hosts");
+    }
+    VisitorCriteria& v = f.visitors;
+    v.excludeCrawlers = in.readBool32("filter flag Exclude crawlers");
+    v.crawlersOnly = in.readBool32("filter flag Crawlers only");
+    if (v.excludeCrawlers && v.crawlersOnly) {
+        throw ArchiveError(owner + " both excludes crawlers and keeps only crawlers");
+    }
+    v.includeCountries = readTexts(in, "filter countries to include");
+    v.excludeCountries = readTexts(in, "filter countries to exclude");
+    v.includeClasses = readClasses(in, owner, "filter agent classes to include");
+    v.excludeClasses = readClasses(in, owner, "filter agent classes to exclude");
+}
+
 }  // namespace
 
 void Filter::prepare() {
@@ -116,6 +172,7 @@ void Filter::store(ArchiveWriter& out) const {
     out.writeBool32(pagesOnly);
     out.writeBool32(filesOnly);
     out.writeBool32(searchEngineOnly);
+    if (out.filterCriteria) storeNewCriteria(*this, out);
 }
 
 // Fields an older file lacks keep their present values. The block is read
@@ -147,6 +204,7 @@ void Filter::load(ArchiveReader& in) {
         read.filesOnly = in.readBool32("filter flag Files only");
     }
     if (version > 1.02) read.searchEngineOnly = in.readBool32("filter flag Search engine accesses only");
+    if (in.filterCriteria) loadNewCriteria(read, in);
     *this = std::move(read);
 }
 

@@ -56,20 +56,25 @@ public:
     std::vector<std::string> entryRequestTypes;
     std::vector<std::string> entrySearchStrings;
     std::vector<std::string> exitPages;
-    // Who sent the hit; not stored, as the drill-down criteria are not.
+    // Who sent the hit; stored but for its drill-down criteria.
     VisitorCriteria visitors;
-    // Virtual hosts of the layouts that log one, a host-less hit as "". Not
-    // kept in the database file: no version of its filter block has them.
+    // Virtual hosts of the layouts that log one, a host-less hit as "".
     bool includeHosts = false;
     bool excludeHosts = false;
     std::vector<std::string> virtualHosts;
+
+    // Whether the set holds a criterion that only the filter block of
+    // version 2.2 keeps: a host or a visitor criterion.
+    bool holdsNewCriteria() const { return includeHosts || excludeHosts || visitors.anyKept(); }
 
     // Sorts every list (codes numerically, texts byte-wise); run before passes.
     void prepare();
     bool passes(const Record& record) const;
     bool operator()(const RecordPtr& record) const { return passes(*record); }
 
-    // The filter block; drill-down criteria are not stored.
+    // The filter block; drill-down criteria are not stored. The host and
+    // visitor criteria follow the classic fields where the archive's
+    // filterCriteria is set; a damaged list of them throws ArchiveError.
     void store(ArchiveWriter& out) const override;
     void load(ArchiveReader& in) override;
 };

@@ -144,7 +144,11 @@ const std::vector<unsigned>& offeredCodes() {
     return codes;
 }
 
-std::string codeChoiceText(unsigned code) { return showTextCodes ? statusText(code) : std::to_string(code); }
+std::string codeChoiceText(unsigned code) {
+    return showTextCodes ? std::to_string(code) + " " + statusText(code) : std::to_string(code);
+}
+
+std::string hostChoiceText(const std::string& host) { return host.empty() ? std::string(NoHostText) : host; }
 
 bool isDrillDownColumn(ColumnId column) {
     Filter scratch;

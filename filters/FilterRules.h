@@ -31,9 +31,13 @@ std::optional<std::string> deleteFilterRefusal(const std::vector<FilterPtr>& set
 // The status codes the code list offers, in its order: 200-206, 300-307,
 // 400-417, 500-505.
 const std::vector<unsigned>& offeredCodes();
-// A code as the lists show it: its status text while codes are shown as
-// text, else the number.
+// A code as the lists show it: the number, followed by its status text
+// while codes are shown as text ("404 Not found").
 std::string codeChoiceText(unsigned code);
+// A virtual host as the host list shows it; hits whose log named none have
+// the empty host, shown so.
+inline constexpr const char* NoHostText = "(no virtual host)";
+std::string hostChoiceText(const std::string& host);
 
 // Columns whose values a drill-down turns into criteria.
 bool isDrillDownColumn(ColumnId column);

@@ -1,7 +1,7 @@
 // Filter criteria on who sent a hit: crawlers out or alone, and lists of
 // countries and agent classes to include or exclude. They are worked out
-// from the agent and address (who/), and, like the drill-down criteria, are
-// not kept in a database file.
+// from the agent and address (who/). A filter set keeps all but the
+// drill-down ones in the database file (from version 2.2 on).
 #pragma once
 
 #include <array>
@@ -30,6 +30,11 @@ struct VisitorCriteria {
     std::array<std::vector<std::string>, DimensionCount> drillTexts;
 
     bool any() const;
+    // Whether any criterion a filter set keeps is set (the drill-down ones are not kept).
+    bool anyKept() const {
+        return excludeCrawlers || crawlersOnly || !includeCountries.empty() || !excludeCountries.empty() ||
+               !includeClasses.empty() || !excludeClasses.empty();
+    }
     bool drillsDown(bool agentPart) const;
     bool usesCountries() const { return !includeCountries.empty() || !excludeCountries.empty() || drillsDown(false); }
     bool usesClasses() const {

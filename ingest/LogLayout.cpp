@@ -223,6 +223,55 @@ void setVirtualHostPatterns(std::string_view text) {
     }
 }
 
+namespace {
+
+bool holdsSpaceOrControl(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte <= ' ' || byte == 0x7F;
+    });
+}
+
+// An entry as a message quotes it: control bytes shown as '?', cut when long.
+std::string quotedEntry(std::string_view entry) {
+    std::string text(entry.substr(0, 60));
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < ' ' || c == 0x7F) c = '?';
+    }
+    return "'" + text + (entry.size() > 60 ? "...'" : "'");
+}
+
+std::string entryProblem(std::string_view entry) {
+    const std::size_t equals = entry.find('=');
+    if (equals == std::string_view::npos) return "no '=' between the file-name pattern and the host";
+    const std::string_view pattern = trimmed(entry.substr(0, equals));
+    const std::string_view host = trimmed(entry.substr(equals + 1));
+    if (pattern.empty()) return "no file-name pattern before '='";
+    if (host.empty()) return "no host after '='";
+    if (pattern.find('/') != std::string_view::npos) return "a pattern matches the file's name only, without '/'";
+    if (host.find('=') != std::string_view::npos) return "more than one '='";
+    if (holdsSpaceOrControl(host)) return "a host has no spaces or control characters";
+    if (std::any_of(pattern.begin(), pattern.end(), [](char c) { return static_cast<unsigned char>(c) < ' '; }))
+        return "a pattern has no control characters";
+    return {};
+}
+
+}  // namespace
+
+std::string virtualHostPatternsProblem(std::string_view text) {
+    int number = 0;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find_first_of(";\n"), text.size());
+        const std::string_view entry = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        ++number;
+        if (trimmed(entry).empty()) continue;
+        const std::string problem = entryProblem(entry);
+        if (!problem.empty()) return "entry " + std::to_string(number) + ", " + quotedEntry(trimmed(entry)) + ": " + problem;
+    }
+    return {};
+}
+
 std::string virtualHostOfFile(const std::string& path) {
     const std::string_view name = std::string_view(path).substr(path.find_last_of('/') + 1);
     for (const auto& [pattern, host] : hostPatterns) {

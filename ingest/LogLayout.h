@@ -55,6 +55,12 @@ void resetLogLayout();
 // separated by ";" or line ends, a pattern matching the file's name (not its
 // folder) with * and ?. Entries without "=" are passed over.
 void setVirtualHostPatterns(std::string_view text);
+// Why the text cannot be taken as host patterns, naming the entry ("entry 2,
+// 'shop.log': no '=' between the file-name pattern and the host"); empty
+// when every entry is a pattern and a host. A pattern matches a file name,
+// so it holds no "/"; a host holds no white space or control character.
+// Blank entries are allowed (a trailing ";").
+std::string virtualHostPatternsProblem(std::string_view text);
 // The host of the first pattern the file's name matches; empty when none.
 std::string virtualHostOfFile(const std::string& path);
 

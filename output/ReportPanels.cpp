@@ -4,7 +4,6 @@
 #include <memory>
 #include <stdexcept>
 
-#include "book/BuiltInViewFilter.h"
 #include "book/RecordBook.h"
 #include "core/TextHelpers.h"
 #include "filters/FilterRules.h"
@@ -259,7 +258,6 @@ void showPanelView(RecordBook& book, const PanelSpec& panel, const FoundView& fo
         book.temporaryFilter = narrowed;
         book.applyFilter();
     }
-    narrowToBuiltInView(book);
     if (own && !panel.sort.empty()) {
         putSortKeysFirst(*found.view, panel.sort);
         book.sortRows();

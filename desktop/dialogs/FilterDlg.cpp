@@ -17,6 +17,7 @@
 #include "core/IdStringMap.h"
 #include "core/Messages.h"
 #include "filters/FilterRules.h"
+#include "who/AgentClassifier.h"
 #include "desktop/dialogs/FilterSetNameDlg.h"
 #include "ingest/Referrer.h"
 #include "settings/Options.h"
@@ -82,7 +83,8 @@ FilterDlg::FilterDlg(wxWindow* parent, RecordBook& edited)
       book(edited),
       editor(edited),
       offeredFiles(namesOf(edited.fileIds, fileNames)),
-      offeredDomains(namesOf(domainIdsInForce(edited), domainNames)) {
+      offeredDomains(namesOf(domainIdsInForce(edited), domainNames)),
+      presentHosts(hostsPresent(edited)) {
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(makeSetRow(), 0, wxEXPAND | wxALL, 8);
     auto* allRow = new wxBoxSizer(wxHORIZONTAL);
@@ -95,23 +97,35 @@ FilterDlg::FilterDlg(wxWindow* parent, RecordBook& edited)
     lists->Add(makeListColumn("HTTP codes", IdIncludeCodes, "Include HTTP codes", IdExcludeCodes,
                               "Exclude HTTP codes", codeList, IdCodes), 1, wxEXPAND | wxRIGHT, 6);
     lists->Add(makeListColumn("Domains", IdIncludeDomains, "Include Domains", IdExcludeDomains, "Exclude Domains",
-                              domainList, IdDomains), 1, wxEXPAND);
+                              domainList, IdDomains), 1, wxEXPAND | wxRIGHT, 6);
+    lists->Add(makeListColumn("Virtual hosts", IdIncludeHosts, "Include Hosts", IdExcludeHosts, "Exclude Hosts",
+                              hostList, IdHosts), 1, wxEXPAND);
     column->Add(lists, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
 
+    // The classic boxes on the left, who sent the hits on the right; the
+    // controls are made in reading order, which is their tab order.
+    auto* lower = new wxBoxSizer(wxHORIZONTAL);
     auto* others = new wxBoxSizer(wxVERTICAL);
-    addBox(others, FilterBox::ExcludeImages, IdExcludeImages, "Exclude Images (see Options for list of extensions)");
+    addBox(others, FilterBox::ExcludeImages, IdExcludeImages, "Exclude Images (see Options for extensions)");
     addBox(others, FilterBox::FilesOnly, IdFilesOnly, "Files only (error code 200 - OK)");
-    addBox(others, FilterBox::PagesOnly, IdPagesOnly, "Pages only (see Options for list of extensions)");
+    addBox(others, FilterBox::PagesOnly, IdPagesOnly, "Pages only (see Options for extensions)");
     addBox(others, FilterBox::SearchEngineOnly, IdSearchEngineOnly, "Search engine accesses only");
-    column->Add(others, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
+    lower->Add(others, 0, wxEXPAND | wxRIGHT, 12);
+    lower->Add(makeVisitorGroup(), 1, wxEXPAND);
+    column->Add(lower, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
     column->Add(makeDateRow(), 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
     column->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
     SetSizerAndFit(column);
-    SetSize(wxSize(std::max(GetSize().x, 860), std::max(GetSize().y, 560)));
+    // Room for the lists, within a 1024x768 screen.
+    SetSize(wxSize(std::min(std::max(GetSize().x, 900), 1000), std::min(std::max(GetSize().y, 600), 720)));
 
     codeList->Set(toWxList(codeTexts()));
     Bind(wxEVT_CHECKBOX, &FilterDlg::onBox, this);
     Bind(wxEVT_LISTBOX, &FilterDlg::onListSelection, this);
+    Bind(wxEVT_TEXT, &FilterDlg::onCountries, this, IdIncludeCountries);
+    Bind(wxEVT_TEXT, &FilterDlg::onCountries, this, IdExcludeCountries);
+    Bind(wxEVT_TEXT, &FilterDlg::onDateText, this, IdFrom);
+    Bind(wxEVT_TEXT, &FilterDlg::onDateText, this, IdTo);
     Bind(wxEVT_CHOICE, &FilterDlg::onMonth, this, IdMonth);
     Bind(wxEVT_CHOICE, &FilterDlg::onYear, this, IdYear);
     Bind(wxEVT_CHOICE, &FilterDlg::onSetChosen, this, IdSet);
@@ -143,12 +157,14 @@ wxSizer* FilterDlg::makeListColumn(const char* title, int includeId, const char*
             case IdIncludeCodes: return FilterBox::IncludeCodes;
             case IdExcludeCodes: return FilterBox::ExcludeCodes;
             case IdIncludeDomains: return FilterBox::IncludeDomains;
-            default: return FilterBox::ExcludeDomains;
+            case IdExcludeDomains: return FilterBox::ExcludeDomains;
+            case IdIncludeHosts: return FilterBox::IncludeHosts;
+            default: return FilterBox::ExcludeHosts;
         }
     };
     addBox(group, pair(includeId), includeId, include);
     addBox(group, pair(excludeId), excludeId, exclude);
-    list = new wxListBox(group->GetStaticBox(), listId, wxDefaultPosition, wxSize(240, 240), 0, nullptr,
+    list = new wxListBox(group->GetStaticBox(), listId, wxDefaultPosition, wxSize(190, 210), 0, nullptr,
                          wxLB_EXTENDED | wxLB_HSCROLL | wxLB_NEEDED_SB);
     group->Add(list, 1, wxEXPAND | wxTOP, 4);
     return group;
@@ -172,9 +188,48 @@ wxSizer* FilterDlg::makeDateRow() {
     return row;
 }
 
-wxCheckBox* FilterDlg::addBox(wxSizer* sizer, FilterBox box, int id, const char* label) {
+wxSizer* FilterDlg::makeVisitorGroup() {
+    auto* group = new wxStaticBoxSizer(wxVERTICAL, this, "Visitors");
+    wxWindow* inside = group->GetStaticBox();
+    auto* crawlers = new wxBoxSizer(wxHORIZONTAL);
+    addBox(crawlers, FilterBox::ExcludeCrawlers, IdExcludeCrawlers, "Exclude crawlers", inside);
+    crawlers->AddSpacer(16);
+    addBox(crawlers, FilterBox::CrawlersOnly, IdCrawlersOnly, "Crawlers only (AI crawlers included)", inside);
+    group->Add(crawlers, 0, wxALL, 4);
+
+    auto* countries = new wxFlexGridSizer(2, 4, 6);
+    includeCountryText = new wxTextCtrl(inside, IdIncludeCountries, wxEmptyString, wxDefaultPosition, wxSize(220, -1));
+    excludeCountryText = new wxTextCtrl(inside, IdExcludeCountries, wxEmptyString, wxDefaultPosition, wxSize(220, -1));
+    includeCountryText->SetHint("e.g. DE, FR, Private network");
+    countries->Add(new wxStaticText(inside, wxID_ANY, "Include countries:"), 0, wxALIGN_CENTER_VERTICAL);
+    countries->Add(includeCountryText, 1, wxEXPAND);
+    countries->Add(new wxStaticText(inside, wxID_ANY, "Exclude countries:"), 0, wxALIGN_CENTER_VERTICAL);
+    countries->Add(excludeCountryText, 1, wxEXPAND);
+    countries->AddGrowableCol(1);
+    group->Add(countries, 0, wxEXPAND | wxALL, 4);
+    group->Add(makeClassRow(inside, true), 0, wxLEFT | wxRIGHT | wxTOP, 4);
+    group->Add(makeClassRow(inside, false), 0, wxALL, 4);
+    return group;
+}
+
+wxSizer* FilterDlg::makeClassRow(wxWindow* parent, bool include) {
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxStaticText(parent, wxID_ANY, include ? "Include agents:" : "Exclude agents:", wxDefaultPosition,
+                              wxSize(110, -1)),
+             0, wxALIGN_CENTER_VERTICAL);
+    auto& row_boxes = include ? includeClassBoxes : excludeClassBoxes;
+    const int first = include ? IdIncludeClassFirst : IdExcludeClassFirst;
+    for (int c = 0; c < AgentClassCount; ++c) {
+        auto* check = new wxCheckBox(parent, first + c, agentClassName(static_cast<AgentClass>(c)));
+        row->Add(check, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+        row_boxes[static_cast<std::size_t>(c)] = check;
+    }
+    return row;
+}
+
+wxCheckBox* FilterDlg::addBox(wxSizer* sizer, FilterBox box, int id, const char* label, wxWindow* parent) {
     auto* staticBox = dynamic_cast<wxStaticBoxSizer*>(sizer);
-    wxWindow* parent = staticBox ? static_cast<wxWindow*>(staticBox->GetStaticBox()) : this;
+    if (parent == nullptr) parent = staticBox ? static_cast<wxWindow*>(staticBox->GetStaticBox()) : this;
     auto* check = new wxCheckBox(parent, id, label);
     const auto* line = dynamic_cast<wxBoxSizer*>(sizer);
     const bool across = line != nullptr && line->GetOrientation() == wxHORIZONTAL;
@@ -185,7 +240,19 @@ wxCheckBox* FilterDlg::addBox(wxSizer* sizer, FilterBox box, int id, const char*
 
 void FilterDlg::showSet() {
     fillSetNames();
-    form.show(editor.shownSet(), offeredFiles, offeredDomains, dateOrder());
+    form.show(editor.shownSet(), offeredFiles, offeredDomains, dateOrder(), presentHosts);
+    // A host of the set that no hit names any more stays offered, so OK keeps it.
+    offeredHosts = presentHosts;
+    for (const std::string& host : form.hosts) {
+        if (std::find(offeredHosts.begin(), offeredHosts.end(), host) == offeredHosts.end()) offeredHosts.push_back(host);
+    }
+    std::sort(offeredHosts.begin(), offeredHosts.end());
+    includeCountryText->ChangeValue(wxString::FromUTF8(form.includeCountries));
+    excludeCountryText->ChangeValue(wxString::FromUTF8(form.excludeCountries));
+    for (int c = 0; c < AgentClassCount; ++c) {
+        includeClassBoxes[static_cast<std::size_t>(c)]->SetValue(form.classChecked(true, c));
+        excludeClassBoxes[static_cast<std::size_t>(c)]->SetValue(form.classChecked(false, c));
+    }
     writeBoxes(form);
     writePickers(form);
     fromBox->ChangeValue(toWx(form.from));
@@ -195,6 +262,10 @@ void FilterDlg::showSet() {
     selectItems(fileList, offeredFiles, form.files);
     selectItems(domainList, offeredDomains, form.domains);
     selectItems(codeList, offeredCodes(), form.codes);
+    std::vector<std::string> hostTexts;
+    for (const std::string& host : offeredHosts) hostTexts.push_back(hostChoiceText(host));
+    hostList->Set(toWxList(hostTexts));
+    selectItems(hostList, offeredHosts, form.hosts);
     applyEnabling();
 }
 
@@ -213,6 +284,13 @@ FilterForm FilterDlg::readControls() const {
     read.files = selectedItems(fileList, offeredFiles);
     read.domains = selectedItems(domainList, offeredDomains);
     read.codes = selectedItems(codeList, offeredCodes());
+    read.hosts = selectedItems(hostList, offeredHosts);
+    read.includeCountries = includeCountryText->GetValue().ToStdString(wxConvUTF8);
+    read.excludeCountries = excludeCountryText->GetValue().ToStdString(wxConvUTF8);
+    for (int c = 0; c < AgentClassCount; ++c) {
+        read.setClass(true, c, includeClassBoxes[static_cast<std::size_t>(c)]->GetValue());
+        read.setClass(false, c, excludeClassBoxes[static_cast<std::size_t>(c)]->GetValue());
+    }
     return read;
 }
 
@@ -232,6 +310,7 @@ void FilterDlg::applyEnabling() {
     fileList->Enable(shown.filesEnabled());
     domainList->Enable(shown.domainsEnabled());
     codeList->Enable(shown.codesEnabled());
+    hostList->Enable(shown.hostsEnabled());
     for (wxWindow* control : {static_cast<wxWindow*>(monthChoice), static_cast<wxWindow*>(yearChoice),
                               static_cast<wxWindow*>(fromBox), static_cast<wxWindow*>(toBox)}) {
         control->Enable(shown.datesEnabled());
@@ -247,6 +326,12 @@ std::optional<std::string> FilterDlg::askName() const {
 void FilterDlg::tell(const std::string& text) const { messages().tell(text); }
 
 void FilterDlg::onBox(wxCommandEvent& event) {
+    const int id = event.GetId();
+    if ((id >= IdIncludeClassFirst && id < IdIncludeClassFirst + AgentClassCount) ||
+        (id >= IdExcludeClassFirst && id < IdExcludeClassFirst + AgentClassCount)) {
+        onClassBox(event);
+        return;
+    }
     for (int i = 0; i < FilterBoxCount; ++i) {
         if (boxes[static_cast<std::size_t>(i)]->GetId() != event.GetId()) continue;
         form = readControls();
@@ -260,9 +345,37 @@ void FilterDlg::onBox(wxCommandEvent& event) {
 
 void FilterDlg::onListSelection(wxCommandEvent&) { editor.markModified(); }
 
+void FilterDlg::onClassBox(wxCommandEvent& event) {
+    const int id = event.GetId();
+    const bool include = id < IdExcludeClassFirst;
+    form = readControls();
+    form.clickClass(include, id - (include ? IdIncludeClassFirst : IdExcludeClassFirst), event.IsChecked());
+    writeBoxes(form);
+    for (int c = 0; c < AgentClassCount; ++c) {
+        includeClassBoxes[static_cast<std::size_t>(c)]->SetValue(form.classChecked(true, c));
+        excludeClassBoxes[static_cast<std::size_t>(c)]->SetValue(form.classChecked(false, c));
+    }
+    editor.markModified();
+    applyEnabling();
+}
+
+void FilterDlg::onCountries(wxCommandEvent& event) {
+    form = readControls();
+    const bool include = event.GetId() == IdIncludeCountries;
+    form.typeCountries(include, include ? form.includeCountries : form.excludeCountries);
+    writeBoxes(form);
+    editor.markModified();
+    applyEnabling();
+}
+
+// A date typed, picked from the month or year list, is a change of the set:
+// choosing another set applies it first instead of dropping it.
+void FilterDlg::onDateText(wxCommandEvent&) { editor.markModified(); }
+
 void FilterDlg::onMonth(wxCommandEvent& event) {
     form = readControls();
     form.chooseMonth(event.GetSelection() + 1, Date::today(), dateOrder());
+    editor.markModified();
     writePickers(form);
     fromBox->ChangeValue(toWx(form.from));
     toBox->ChangeValue(toWx(form.to));
@@ -271,6 +384,7 @@ void FilterDlg::onMonth(wxCommandEvent& event) {
 void FilterDlg::onYear(wxCommandEvent& event) {
     form = readControls();
     form.chooseYear(Date::YearBase + event.GetSelection(), Date::today(), dateOrder());
+    editor.markModified();
     writePickers(form);
     fromBox->ChangeValue(toWx(form.from));
     toBox->ChangeValue(toWx(form.to));

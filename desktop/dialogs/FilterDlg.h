@@ -49,12 +49,31 @@ public:
         IdYear = 1029,
         IdFrom = 1030,
         IdTo = 1031,
+        IdIncludeHosts = 1080,
+        IdExcludeHosts = 1081,
+        IdHosts = 1082,
+        IdExcludeCrawlers = 1083,
+        IdCrawlersOnly = 1084,
+        IdIncludeCountries = 1085,
+        IdExcludeCountries = 1086,
+        IdIncludeClassFirst = 1090,  // + the agent class, Person to Unknown
+        IdExcludeClassFirst = 1095,
     };
 
     FilterDlg(wxWindow* parent, RecordBook& book);
 
     // The control of a check box, by the flag it edits.
     wxCheckBox* checkBox(FilterBox box) const { return boxes[static_cast<std::size_t>(box)]; }
+    wxCheckBox* classBox(bool include, int agentClass) const {
+        return (include ? includeClassBoxes : excludeClassBoxes)[static_cast<std::size_t>(agentClass)];
+    }
+    wxListBox* hostsList() const { return hostList; }
+    wxListBox* codesList() const { return codeList; }
+    wxTextCtrl* countriesField(bool include) const { return include ? includeCountryText : excludeCountryText; }
+    wxTextCtrl* fromField() const { return fromBox; }
+    wxTextCtrl* toField() const { return toBox; }
+    wxChoice* monthPicker() const { return monthChoice; }
+    wxChoice* setPicker() const { return setChoice; }
     const FilterSetEditor& sets() const { return editor; }
 
 private:
@@ -62,7 +81,9 @@ private:
     wxSizer* makeListColumn(const char* title, int includeId, const char* include, int excludeId,
                             const char* exclude, wxListBox*& list, int listId);
     wxSizer* makeDateRow();
-    wxCheckBox* addBox(wxSizer* sizer, FilterBox box, int id, const char* label);
+    wxSizer* makeVisitorGroup();
+    wxSizer* makeClassRow(wxWindow* parent, bool include);
+    wxCheckBox* addBox(wxSizer* sizer, FilterBox box, int id, const char* label, wxWindow* parent = nullptr);
 
     void showSet();
     void fillSetNames();
@@ -75,6 +96,9 @@ private:
 
     void onBox(wxCommandEvent& event);
     void onListSelection(wxCommandEvent& event);
+    void onClassBox(wxCommandEvent& event);
+    void onCountries(wxCommandEvent& event);
+    void onDateText(wxCommandEvent& event);
     void onMonth(wxCommandEvent& event);
     void onYear(wxCommandEvent& event);
     void onSetChosen(wxCommandEvent& event);
@@ -88,11 +112,18 @@ private:
     FilterForm form;  // the pickers' state between choices
     std::vector<std::string> offeredFiles;
     std::vector<std::string> offeredDomains;
+    std::vector<std::string> presentHosts;  // named by the book's hits
+    std::vector<std::string> offeredHosts;  // those and the shown set's own, sorted
     std::array<wxCheckBox*, FilterBoxCount> boxes{};
     wxChoice* setChoice = nullptr;
     wxListBox* fileList = nullptr;
     wxListBox* codeList = nullptr;
     wxListBox* domainList = nullptr;
+    wxListBox* hostList = nullptr;
+    wxTextCtrl* includeCountryText = nullptr;
+    wxTextCtrl* excludeCountryText = nullptr;
+    std::array<wxCheckBox*, AgentClassCount> includeClassBoxes{};
+    std::array<wxCheckBox*, AgentClassCount> excludeClassBoxes{};
     wxChoice* monthChoice = nullptr;
     wxChoice* yearChoice = nullptr;
     wxTextCtrl* fromBox = nullptr;

@@ -136,6 +136,13 @@ wxSizer* OptionsDlg::layoutGroup() {
                                   "Behind a proxy: take the client from the first\n"
                                   "address of X-Forwarded-For where the layout has it");
     box->Add(forwardedBox, 0, wxALL, 6);
+    box->Add(new wxStaticText(inside, wxID_ANY,
+                              "Virtual host by log file name, for logs that name none\n"
+                              "(PATTERN=HOST, * and ? in patterns, separated by ;):"),
+             0, wxLEFT | wxRIGHT | wxTOP, 6);
+    hostPatternsText = new wxTextCtrl(inside, IdHostPatterns, "", wxDefaultPosition, wxSize(360, -1));
+    hostPatternsText->SetHint("e.g. shop-*.log=shop.example; blog-*.log=blog.example");
+    box->Add(hostPatternsText, 0, wxEXPAND | wxALL, 6);
     return box;
 }
 
@@ -151,6 +158,7 @@ void OptionsDlg::showForm() {
     ownLayoutText->ChangeValue(wxString::FromUTF8(form.ownLogLayout));
     zoneBox->SetValue(wxString::FromUTF8(form.timeZone));
     forwardedBox->SetValue(form.clientFromForwardedFor);
+    hostPatternsText->ChangeValue(wxString::FromUTF8(form.virtualHostPatterns));
 }
 
 void OptionsDlg::takeFields() {
@@ -167,6 +175,7 @@ void OptionsDlg::takeFields() {
     form.ownLogLayout = ownLayoutText->GetValue().ToStdString(wxConvUTF8);
     form.timeZone = zoneBox->GetValue().ToStdString(wxConvUTF8);
     form.clientFromForwardedFor = forwardedBox->GetValue();
+    form.virtualHostPatterns = hostPatternsText->GetValue().ToStdString(wxConvUTF8);
 }
 
 void OptionsDlg::onDefaults(wxCommandEvent&) {

@@ -1,6 +1,6 @@
 // "Trawlex Options": the date format, the page and image extension lists, the
 // search-engine file, the domain-resolution level, and how logs are read
-// (layout, time zone, client behind a proxy). Its rules are in
+// (layout, time zone, client behind a proxy, virtual host by file name). Its rules are in
 // OptionsForm; this is the window around them.
 #pragma once
 
@@ -37,6 +37,7 @@ public:
         IdOwnLogLayout = 1071,
         IdTimeZone = 1072,
         IdForwardedFor = 1073,
+        IdHostPatterns = 1076,
     };
 
     explicit OptionsDlg(wxWindow* parent);
@@ -55,6 +56,7 @@ public:
     wxTextCtrl* ownLayoutField() const { return ownLayoutText; }
     wxComboBox* timeZoneField() const { return zoneBox; }
     wxCheckBox* forwardedForBox() const { return forwardedBox; }
+    wxTextCtrl* hostPatternsField() const { return hostPatternsText; }
 
 private:
     void layOut();
@@ -84,6 +86,7 @@ private:
     wxTextCtrl* ownLayoutText = nullptr;
     wxComboBox* zoneBox = nullptr;
     wxCheckBox* forwardedBox = nullptr;
+    wxTextCtrl* hostPatternsText = nullptr;
 };
 
 }  // namespace trawlex

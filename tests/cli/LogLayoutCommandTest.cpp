@@ -102,6 +102,20 @@ TEST_F(LogLayoutCommand, HitsAreFilteredByVirtualHost) {
     EXPECT_EQ(files({"--include-hosts", "shop.example"}), "File,Hits,Order,Bytes\n/a.html,1,1,10\n");
     EXPECT_EQ(files({"--exclude-hosts", "shop.example"}), "File,Hits,Order,Bytes\n/b.html,1,1,20\n");
     EXPECT_EQ(files({"--include-hosts", "elsewhere.example"}), "File,Hits,Order,Bytes\n");
+
+    // Kept in a filter set of the database, reopened and chosen: the same rows.
+    ASSERT_EQ(sandbox.run({"read", sandbox.path("vhost.log"), "--db", db}).status, 0);
+    const CliRun added = sandbox.run({"filter", "add", "Not the shop", "--db", db, "--exclude-hosts", "shop.example"});
+    ASSERT_EQ(added.status, 0) << added.err;
+    const CliRun shown = sandbox.run({"show", db, "--view", "File Summary", "--format", "csv", "--filter", "Not the shop"});
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.out, files({"--exclude-hosts", "shop.example"}));
+
+    // Host patterns that cannot be used are refused naming the entry.
+    const CliRun bad = sandbox.run({"show", sandbox.path("vhost.log"), "--host-patterns", "a.log=a.example;b.log"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, "trawlex-cli: --host-patterns: entry 2, 'b.log': no '=' between the file-name pattern and the "
+                       "host\n");
 }
 
 }  // namespace

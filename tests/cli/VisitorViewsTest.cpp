@@ -157,12 +157,52 @@ TEST_F(VisitorViews, RefusalsSayWhyAndLeaveTheDatabaseAsItWas) {
          "--exclude-crawlers and --crawlers-only cannot be given together"},
         {{"show", db, "--view", "Countries", "--geo-db", sandbox.path("none.mmdb")}, 2, "cannot open country database"},
         {{"show", db, "--type", "visits", "--view", "Browsers"}, 1, "no visits view named 'Browsers'"},
-        {{"filter", "add", "Humans", "--db", db, "--exclude-crawlers"}, 1, "--exclude-crawlers"},
+        {{"filter", "add", "Humans", "--db", db, "--include-agent-classes", "Robots"}, 1,
+         "--include-agent-classes: 'Robots' is not an agent class"},
+        {{"filter", "add", "Both", "--db", db, "--exclude-crawlers", "--crawlers-only"}, 1,
+         "--exclude-crawlers and --crawlers-only cannot be given together"},
     };
     for (const auto& c : cases) {
         const CliRun run = sandbox.run(c.args);
         EXPECT_EQ(run.status, c.status) << c.args.back() << ": " << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(sandbox.read("site.twx"), before);
+}
+
+// A filter set holding a visitor criterion is kept in the database (which
+// becomes 2.20), and choosing it gives the rows the same option gives; once
+// the last such set is gone the file is 1.04 again, the same bytes as before.
+TEST_F(VisitorViews, VisitorCriteriaAreKeptInFilterSetsAndGiveTheRowsOfTheOptions) {
+    const std::string before = sandbox.read("site.twx");
+    const std::vector<std::vector<std::string>> criteria = {
+        {"--exclude-crawlers"},
+        {"--crawlers-only"},
+        {"--include-countries", "gb,JP"},
+        {"--exclude-countries", "Private network,Unknown"},
+        {"--include-agent-classes", "ai crawler,Tool"},
+        {"--exclude-agent-classes", "Person"},
+        {"--include-countries", "GB", "--exclude-agent-classes", "Unknown", "--include-codes", "200"},
+    };
+    for (std::size_t i = 0; i < criteria.size(); ++i) {
+        const std::string name = "Set " + std::to_string(i);
+        std::vector<std::string> add = {"filter", "add", name, "--db", db, "--geo-db", geoDb};
+        add.insert(add.end(), criteria[i].begin(), criteria[i].end());
+        const CliRun added = sandbox.run(add);
+        ASSERT_EQ(added.status, 0) << added.err;
+        double version = 0;
+        std::memcpy(&version, sandbox.read("site.twx").data(), 8);
+        EXPECT_EQ(version, 2.2);
+
+        std::vector<std::string> direct = {"--type", "summary", "--columns", "Browser,Country"};
+        direct.insert(direct.end(), criteria[i].begin(), criteria[i].end());
+        const auto expected = counts(direct);
+        EXPECT_FALSE(expected.empty()) << name;
+        EXPECT_EQ(counts({"--type", "summary", "--columns", "Browser,Country", "--filter", name}), expected)
+            << name;
+
+        const CliRun removed = sandbox.run({"filter", "delete", name, "--db", db});
+        ASSERT_EQ(removed.status, 0) << removed.err;
     }
     EXPECT_EQ(sandbox.read("site.twx"), before);
 }

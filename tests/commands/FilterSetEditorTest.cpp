@@ -127,5 +127,18 @@ TEST_F(FilterSetEditorTest, RefusedConfirmHandsNothingOver) {
     EXPECT_EQ(book.currentFilter, 0);
 }
 
+// The host list offers each host the hits name once, sorted, with the
+// empty host (hits whose log named none) only beside named ones.
+TEST_F(FilterSetEditorTest, HostsPresentAreEachHostOnceSorted) {
+    EXPECT_TRUE(hostsPresent(book).empty());
+    const std::vector<RecordPtr> hits = testing::appendHits(book, {{}, {}, {}, {}, {}});
+    EXPECT_TRUE(hostsPresent(book).empty());  // no hit names a host
+    const char* hosts[] = {"shop.example", "shop.example", "blog.example", "shop.example", ""};
+    for (std::size_t i = 0; i < hits.size(); ++i) hits[i]->virtualHost = hosts[i];
+    EXPECT_EQ(hostsPresent(book), (std::vector<std::string>{"", "blog.example", "shop.example"}));
+    hits.back()->virtualHost = "blog.example";
+    EXPECT_EQ(hostsPresent(book), (std::vector<std::string>{"blog.example", "shop.example"}));
+}
+
 }  // namespace
 }  // namespace trawlex

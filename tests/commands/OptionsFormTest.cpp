@@ -180,5 +180,24 @@ TEST_F(OptionsFormTest, AChangedResolutionAloneRedrawsTheView) {
     EXPECT_EQ(script.asked().size(), 0u);
 }
 
+// The host-by-file-name field: good patterns are stored on OK; a bad one is
+// told with its entry and reason, and the option keeps what it held.
+TEST_F(OptionsFormTest, HostPatternsAreStoredOrRefusedWithTheEntry) {
+    options().virtualHostPatterns = "old-*.log=old.example";
+    OptionsForm form;
+    EXPECT_EQ(form.virtualHostPatterns, "old-*.log=old.example");
+    form.virtualHostPatterns = "shop-*.log";
+    script.expectTell("The host patterns cannot be used: entry 1, 'shop-*.log': no '=' between the file-name "
+                      "pattern and the host.");
+    EXPECT_FALSE(form.valid());
+    EXPECT_EQ(options().virtualHostPatterns, "old-*.log=old.example");
+
+    form.virtualHostPatterns = "shop-*.log=shop.example; blog-*.log=blog.example";
+    ASSERT_TRUE(form.valid());
+    form.apply();
+    EXPECT_EQ(options().virtualHostPatterns, "shop-*.log=shop.example; blog-*.log=blog.example");
+    EXPECT_EQ(script.told().size(), 1u);
+}
+
 }  // namespace
 }  // namespace trawlex

@@ -3,6 +3,7 @@
 // the view drawn again after a changed resolution).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,7 @@ protected:
         options().ownLogLayout.clear();
         options().timeZone = "as written";
         options().clientFromForwardedFor = false;
+        options().virtualHostPatterns.clear();
     }
 };
 
@@ -124,7 +126,18 @@ TEST_F(OptionsFlow, TheLogReadingOptionsAreStoredOnOk) {
                       typeInto(dialog.ownLayoutField(), "$remote_addr [$time_local] \"$request\" $status");
                       dialog.timeZoneField()->SetValue("Europe/Berlin");
                       dialog.forwardedForBox()->SetValue(true);
+                      typeInto(dialog.hostPatternsField(), "shop-*.log=shop.example");
+                      if (const char* shot = std::getenv("TRAWLEX_UI_SHOT")) {
+                          dialog.Show();
+                          for (int i = 0; i < 20; ++i) {
+                              dialog.Update();
+                              letEventsRun();
+                              wxMilliSleep(20);
+                          }
+                          std::system(("import -window root '" + std::string(shot) + "'").c_str());
+                      }
                   }));
+    EXPECT_EQ(options().virtualHostPatterns, "shop-*.log=shop.example");
     EXPECT_EQ(options().logLayout, "json");
     EXPECT_EQ(options().ownLogLayout, "$remote_addr [$time_local] \"$request\" $status");
     EXPECT_EQ(options().timeZone, "Europe/Berlin");
@@ -142,6 +155,7 @@ TEST_F(OptionsFlow, AnUnusableLayoutOrZoneKeepsTheDialogOpen) {
         {7, "%h %{Referer", "UTC", "%{Referer: no closing brace at column 4"},
         {7, "", "UTC", "the own log layout is empty"},
         {0, "", "Mars/Olympus", "Mars/Olympus is not a known time zone"},
+        {0, "", "UTC", "entry 2, 'blog.log': no '=' between the file-name pattern and the host"},
     };
     for (const Case& c : cases) {
         wxTEST_DIALOG(postCommand(cmd::Options), EditOptions(
@@ -149,6 +163,10 @@ TEST_F(OptionsFlow, AnUnusableLayoutOrZoneKeepsTheDialogOpen) {
                                                          dialog.logLayoutChoice()->SetSelection(c.choice);
                                                          typeInto(dialog.ownLayoutField(), c.layout);
                                                          dialog.timeZoneField()->SetValue(c.zone);
+                                                         typeInto(dialog.hostPatternsField(),
+                                                                  c.zone == "UTC" && c.layout.empty() && c.choice == 0
+                                                                      ? "shop.log=shop.example; blog.log"
+                                                                      : "");
                                                          dialog.SetReturnCode(0);
                                                          wxTEST_DIALOG(press(&dialog, wxID_OK),
                                                                        ExpectMessageContaining(wxID_OK, c.told));
@@ -157,6 +175,7 @@ TEST_F(OptionsFlow, AnUnusableLayoutOrZoneKeepsTheDialogOpen) {
                                                      false));
         EXPECT_EQ(options().logLayout, "automatic") << c.told;
         EXPECT_EQ(options().timeZone, "as written") << c.told;
+        EXPECT_EQ(options().virtualHostPatterns, "") << c.told;
     }
 }
 

@@ -195,9 +195,12 @@ TEST(FilterRulesTest, OfferedCodesAndTheirTexts) {
     showTextCodes = false;
     EXPECT_EQ(codeChoiceText(404), "404");
     showTextCodes = true;
-    EXPECT_NE(codeChoiceText(404), "404");
+    EXPECT_EQ(codeChoiceText(404), "404 Not found");
+    EXPECT_EQ(codeChoiceText(200), "200 OK");
     EXPECT_NE(codeChoiceText(404), codeChoiceText(403));
     showTextCodes = false;
+    EXPECT_EQ(hostChoiceText("shop.example"), "shop.example");
+    EXPECT_EQ(hostChoiceText(""), NoHostText);
 }
 
 // A row of a view grouped by a visitor column keeps the hits whose agent or

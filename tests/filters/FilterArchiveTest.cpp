@@ -217,5 +217,127 @@ TEST(FilterArchiveTest, ListCountsLargerThanTheBytesLeftAreRefused) {
     }
 }
 
+// The host and visitor criteria a filter set keeps from version 2.2 on.
+Filter withNewCriteria() {
+    Filter f = everyFieldSet();
+    f.excludeHosts = true;
+    f.virtualHosts = {"", "shop.example"};
+    f.visitors.crawlersOnly = true;
+    f.visitors.includeCountries = {"DE", "Private network"};
+    f.visitors.excludeCountries = {"fr"};
+    f.visitors.includeClasses = {AgentClass::AiCrawler, AgentClass::Crawler};
+    f.visitors.excludeClasses = {AgentClass::Unknown};
+    return f;
+}
+
+std::string storedWith(const Filter& f, bool criteria) {
+    ArchiveWriter out;
+    out.filterCriteria = criteria;
+    f.store(out);
+    return out.bytes();
+}
+
+TEST(FilterArchiveTest, NewCriteriaFollowTheClassicFieldsInVersion2_2Only) {
+    const Filter f = withNewCriteria();
+    EXPECT_TRUE(f.holdsNewCriteria());
+    EXPECT_FALSE(everyFieldSet().holdsNewCriteria());
+    // Without the 2.2 layout the block is the classic one, byte for byte.
+    EXPECT_EQ(storedWith(f, false), storedWith(everyFieldSet(), false));
+
+    ArchiveWriter expected;
+    expected.writeBytes(storedWith(everyFieldSet(), false));
+    expected.writeBool32(false);  // include hosts
+    expected.writeBool32(true);   // exclude hosts
+    writeTexts(expected, {"", "shop.example"});
+    expected.writeBool32(false);  // exclude crawlers
+    expected.writeBool32(true);   // crawlers only
+    writeTexts(expected, {"DE", "Private network"});
+    writeTexts(expected, {"fr"});
+    writeTexts(expected, {"AI Crawler", "Crawler"});
+    writeTexts(expected, {"Unknown"});
+    EXPECT_EQ(storedWith(f, true), expected.bytes());
+}
+
+TEST(FilterArchiveTest, NewCriteriaLoadBackAndOlderBlocksLeaveThemUnset) {
+    const Filter stored = withNewCriteria();
+    const std::string bytes = storedWith(stored, true);
+    ArchiveReader in(bytes);
+    in.fileVersion = 2.2;
+    in.filterCriteria = true;
+    Filter loaded;
+    loaded.load(in);
+    EXPECT_TRUE(in.atEnd());
+    expectSameStoredFields(loaded, stored);
+    EXPECT_EQ(loaded.includeHosts, stored.includeHosts);
+    EXPECT_EQ(loaded.excludeHosts, stored.excludeHosts);
+    EXPECT_EQ(loaded.virtualHosts, stored.virtualHosts);
+    EXPECT_EQ(loaded.visitors.excludeCrawlers, stored.visitors.excludeCrawlers);
+    EXPECT_EQ(loaded.visitors.crawlersOnly, stored.visitors.crawlersOnly);
+    EXPECT_EQ(loaded.visitors.includeCountries, stored.visitors.includeCountries);
+    EXPECT_EQ(loaded.visitors.excludeCountries, stored.visitors.excludeCountries);
+    EXPECT_EQ(loaded.visitors.includeClasses, stored.visitors.includeClasses);
+    EXPECT_EQ(loaded.visitors.excludeClasses, stored.visitors.excludeClasses);
+
+    // A 2.10 block has none of them: a fresh set keeps none.
+    const std::string classic = storedWith(stored, false);
+    ArchiveReader older(classic);
+    older.fileVersion = 2.1;
+    Filter fresh;
+    fresh.load(older);
+    EXPECT_TRUE(older.atEnd());
+    EXPECT_FALSE(fresh.holdsNewCriteria());
+}
+
+// A hostile or damaged tail of new criteria is refused, and the set that was
+// being read over stays as it was.
+TEST(FilterArchiveTest, DamagedNewCriteriaAreRefusedLeavingTheSetAlone) {
+    const std::string classic = storedWith(everyFieldSet(), false);
+    const auto tail = [&](bool includeHosts, bool excludeHosts, bool noCrawlers, bool onlyCrawlers,
+                          const std::vector<std::string>& classes, uint32_t countryCount) {
+        ArchiveWriter out;
+        out.writeBytes(classic);
+        out.writeBool32(includeHosts);
+        out.writeBool32(excludeHosts);
+        writeTexts(out, {"a.example"});
+        out.writeBool32(noCrawlers);
+        out.writeBool32(onlyCrawlers);
+        out.writeU32(countryCount);
+        if (countryCount < 100) {
+            for (uint32_t i = 0; i < countryCount; ++i) out.writeText("DE");
+        }
+        writeTexts(out, {});
+        writeTexts(out, classes);
+        writeTexts(out, {});
+        return out.bytes();
+    };
+    const struct {
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {tail(true, true, false, false, {}, 0), "both includes and excludes its virtual hosts"},
+        {tail(false, false, true, true, {}, 0), "both excludes crawlers and keeps only crawlers"},
+        {tail(false, false, false, false, {"Robot"}, 0), "agent class \"Robot\""},
+        {tail(false, false, false, false, {}, 0xFFFFFFF0u), "filter countries to include"},
+        {storedWith(withNewCriteria(), true).substr(0, classic.size() + 9), "filter virtual hosts"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        ArchiveReader in(c.bytes);
+        in.fileVersion = 2.2;
+        in.filterCriteria = true;
+        Filter f = withNewCriteria();
+        f.name = "Kept";
+        try {
+            f.load(in);
+            ADD_FAILURE() << "loaded";
+        } catch (const ArchiveError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(f.name, "Kept");
+        EXPECT_TRUE(f.visitors.crawlersOnly);
+        EXPECT_EQ(f.virtualHosts, withNewCriteria().virtualHosts);
+    }
+}
+
 }  // namespace
 }  // namespace trawlex

@@ -44,7 +44,8 @@ TEST(FilterFormTest, CheckingABoxClearsWhatItContradicts) {
     };
     const std::vector<FilterBox> allBut{B::IncludeFiles, B::ExcludeFiles, B::IncludeCodes, B::ExcludeCodes,
                                         B::IncludeDomains, B::ExcludeDomains, B::ExcludeImages, B::FilesOnly,
-                                        B::PagesOnly, B::SearchEngineOnly, B::DateRange};
+                                        B::PagesOnly, B::SearchEngineOnly, B::DateRange, B::ExcludeCrawlers,
+                                        B::CrawlersOnly, B::IncludeHosts, B::ExcludeHosts};
     auto without = [&](std::initializer_list<FilterBox> gone) {
         std::vector<FilterBox> left;
         for (FilterBox b : allBut) {
@@ -65,6 +66,10 @@ TEST(FilterFormTest, CheckingABoxClearsWhatItContradicts) {
         {B::FilesOnly, without({})},
         {B::PagesOnly, without({})},
         {B::SearchEngineOnly, without({})},
+        {B::ExcludeCrawlers, without({B::CrawlersOnly})},
+        {B::CrawlersOnly, without({B::ExcludeCrawlers})},
+        {B::IncludeHosts, without({B::ExcludeHosts})},
+        {B::ExcludeHosts, without({B::IncludeHosts})},
     };
     for (const Case& c : cases) {
         FilterForm form = withEveryBoxChecked();
@@ -170,6 +175,7 @@ TEST_F(FilterFormApplyTest, RefusalsLeaveTheSetAsItWas) {
         {"no code", [](FilterForm& f) { f.click(B::IncludeCodes, true); }, "No HTTP codes selected"},
         {"dates before lists",
          [](FilterForm& f) { f.click(B::IncludeFiles, true); f.click(B::DateRange, true); }, "Invalid Date"},
+        {"no host", [](FilterForm& f) { f.click(B::ExcludeHosts, true); }, "No virtual hosts selected"},
     };
     for (const Case& c : cases) {
         FilterForm form;
@@ -231,6 +237,74 @@ TEST(FilterFormShowTest, ShowsFlagsDatesAndOnlyTheOfferedSelections) {
     EXPECT_EQ(form.from, "01/03/03");
     EXPECT_EQ(form.to, "31/03/03");
     EXPECT_EQ(form.month(), 0);
+}
+
+// The visitor and host controls: a class checked in one row leaves the
+// other row's box of that class; typed countries, checked classes and
+// chosen hosts clear All and reach the set as its criteria.
+TEST(FilterFormVisitorTest, ClassesCountriesAndHostsReachTheSet) {
+    FilterForm form;
+    form.set(B::All, true);
+    form.clickClass(false, static_cast<int>(AgentClass::Tool), true);
+    EXPECT_FALSE(form.checked(B::All));
+    form.clickClass(true, static_cast<int>(AgentClass::Tool), true);
+    EXPECT_TRUE(form.classChecked(true, static_cast<int>(AgentClass::Tool)));
+    EXPECT_FALSE(form.classChecked(false, static_cast<int>(AgentClass::Tool)));
+    form.clickClass(false, static_cast<int>(AgentClass::Unknown), true);
+    form.clickClass(true, 99, true);  // no such class: nothing happens
+    EXPECT_FALSE(form.classChecked(true, 99));
+
+    form.set(B::All, true);
+    form.typeCountries(true, "  ,  ");
+    EXPECT_TRUE(form.checked(B::All));  // names no country
+    form.typeCountries(true, " de, Private network ,,FR ");
+    EXPECT_FALSE(form.checked(B::All));
+    form.typeCountries(false, "Unknown");
+    form.click(B::CrawlersOnly, true);
+    form.click(B::IncludeHosts, true);
+    form.hosts = {"shop.example", ""};
+
+    Filter f;
+    ASSERT_EQ(form.applyTo(f, DayMonthYear), std::nullopt);
+    EXPECT_FALSE(f.all);
+    EXPECT_TRUE(f.visitors.crawlersOnly);
+    EXPECT_FALSE(f.visitors.excludeCrawlers);
+    EXPECT_EQ(f.visitors.includeCountries, (std::vector<std::string>{"de", "Private network", "FR"}));
+    EXPECT_EQ(f.visitors.excludeCountries, std::vector<std::string>{"Unknown"});
+    EXPECT_EQ(f.visitors.includeClasses, std::vector<AgentClass>{AgentClass::Tool});
+    EXPECT_EQ(f.visitors.excludeClasses, std::vector<AgentClass>{AgentClass::Unknown});
+    EXPECT_TRUE(f.includeHosts);
+    EXPECT_EQ(f.virtualHosts, (std::vector<std::string>{"", "shop.example"}));  // prepared: sorted
+    EXPECT_TRUE(f.holdsNewCriteria());
+
+    // Shown again, the form holds what the set holds.
+    FilterForm shown;
+    shown.show(f, {}, {}, DayMonthYear, {"blog.example", "shop.example"});
+    EXPECT_EQ(shown.includeCountries, "de, Private network, FR");
+    EXPECT_EQ(shown.excludeCountries, "Unknown");
+    EXPECT_TRUE(shown.classChecked(true, static_cast<int>(AgentClass::Tool)));
+    EXPECT_TRUE(shown.classChecked(false, static_cast<int>(AgentClass::Unknown)));
+    EXPECT_FALSE(shown.classChecked(true, static_cast<int>(AgentClass::Person)));
+    EXPECT_TRUE(shown.checked(B::CrawlersOnly) && shown.checked(B::IncludeHosts));
+    // The set's host that no hit names is kept after the offered ones.
+    EXPECT_EQ(shown.hosts, (std::vector<std::string>{"shop.example", ""}));
+    Filter again;
+    ASSERT_EQ(shown.applyTo(again, DayMonthYear), std::nullopt);
+    EXPECT_EQ(again.virtualHosts, f.virtualHosts);
+    EXPECT_EQ(again.visitors.includeCountries, f.visitors.includeCountries);
+}
+
+// A host list left selected while neither host box is on is not kept: the
+// set then holds nothing that needs the newer file version.
+TEST(FilterFormVisitorTest, HostsWithoutTheirBoxesAreNotKept) {
+    FilterForm form;
+    form.click(B::PagesOnly, true);
+    form.hosts = {"shop.example"};
+    Filter f;
+    f.virtualHosts = {"old.example"};
+    ASSERT_EQ(form.applyTo(f, DayMonthYear), std::nullopt);
+    EXPECT_TRUE(f.virtualHosts.empty());
+    EXPECT_FALSE(f.holdsNewCriteria());
 }
 
 }  // namespace

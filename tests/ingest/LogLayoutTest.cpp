@@ -265,5 +265,33 @@ TEST_F(LogLayoutTest, ForwardedForGivesTheClientWhenAsked) {
     EXPECT_EQ(f.address, "10.9.9.9");
 }
 
+// Host patterns as the Options field and --host-patterns take them: each
+// entry a file-name pattern and a host, or blank; the first bad entry is
+// named with its number and why.
+TEST(HostPatternsTest, BadEntriesAreNamedWithTheReason) {
+    const struct {
+        const char* text;
+        const char* problem;  // empty when accepted
+    } cases[] = {
+        {"", ""},
+        {"shop-*.log=shop.example; blog-??.log = blog.example;", ""},
+        {"a.log=a.example\n\n b.log=b.example", ""},
+        {"shop.log", "entry 1, 'shop.log': no '=' between the file-name pattern and the host"},
+        {"a.log=a.example; =b.example", "entry 2, '=b.example': no file-name pattern before '='"},
+        {"a.log=  ", "entry 1, 'a.log=': no host after '='"},
+        {"logs/a.log=a.example", "entry 1, 'logs/a.log=a.example': a pattern matches the file's name only, without '/'"},
+        {"a.log=a.example=b", "entry 1, 'a.log=a.example=b': more than one '='"},
+        {"a.log=my host", "entry 1, 'a.log=my host': a host has no spaces or control characters"},
+        {"a.log=x\x01y", "entry 1, 'a.log=x?y': a host has no spaces or control characters"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(virtualHostPatternsProblem(c.text), c.problem) << c.text;
+    }
+    const std::string longEntry(500, 'x');
+    const std::string problem = virtualHostPatternsProblem(longEntry);
+    EXPECT_LT(problem.size(), 140u);
+    EXPECT_NE(problem.find("...'"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace trawlex
