@@ -29,8 +29,19 @@ public:
     bool OnOpenDocument(const wxString& path) override;
     bool OnNewDocument() override;
     bool OnSaveDocument(const wxString& path) override;
+    bool Save() override;
     bool SaveAs() override;
+    // Opened while another program (a watch) holds the file: shown as last
+    // saved, and saved only under another name.
+    bool isReadOnly() const { return readOnly; }
     bool DeleteContents() override { return true; }
+
+    // While its logs are followed the database file is held locked here, so
+    // that another program cannot change it and the document's own saves
+    // carry the lock to the file they write. False when another program
+    // holds it; a file not saved yet is held from its first save.
+    bool holdFile();
+    void releaseFile() { heldFile.reset(); }
 
 protected:
     bool DoOpenDocument(const wxString& path) override;
@@ -42,13 +53,18 @@ private:
     // trawlex-cli, say) may have changed since: the user chooses to save
     // elsewhere, to reload it, or to leave it.
     bool saveOverOpenedFile(const std::string& path);
-    bool saveHeld(const std::string& path, const ExclusiveFileLock& lock);
+    bool saveHeld(const std::string& path, ExclusiveFileLock& lock);
     void reloadFrom(const std::string& path);
+    // The status bar says the database is read-only and who holds it.
+    void showReadOnly();
 
     std::unique_ptr<RecordBook> recordBook;
     // The file the book came from or was last saved to, as it was then.
     std::string knownPath;
     FileIdentity knownFile;
+    // The lock held while following (holdFile).
+    std::unique_ptr<ExclusiveFileLock> heldFile;
+    bool readOnly = false;
 
     wxDECLARE_DYNAMIC_CLASS(CTrawlexDoc);
 };
