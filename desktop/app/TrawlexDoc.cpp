@@ -68,8 +68,8 @@ bool CTrawlexDoc::OnOpenDocument(const wxString& path) {
 
 void CTrawlexDoc::showReadOnly() {
     const std::string holder = lockHolder(knownPath);
-    showFrameStatus(toWx("Read-only: " + (holder.empty() ? std::string("another program") : holder) +
-                         " is following this database; Save saves it under another name"));
+    // Short, as the pane is: the title says read-only too, and Save asks for another name.
+    showFrameStatus(toWx("Read-only: followed by " + (holder.empty() ? std::string("another program") : holder)));
 }
 
 bool CTrawlexDoc::DoOpenDocument(const wxString& path) {
