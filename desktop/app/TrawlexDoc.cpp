@@ -127,14 +127,16 @@ bool CTrawlexDoc::OnSaveDocument(const wxString& path) {
 }
 
 bool CTrawlexDoc::holdFile() {
-    heldFile.reset();
+    releaseFile();
     const std::string path = fromWx(GetFilename());
-    if (path.empty()) return true;
-    try {
-        heldFile = std::make_unique<ExclusiveFileLock>(path, ExclusiveFileLock::Wait::No);
-    } catch (const std::exception&) {  // FileBusy, or a file that cannot be opened
-        return false;
+    if (!path.empty()) {
+        try {
+            heldFile = std::make_unique<ExclusiveFileLock>(path, ExclusiveFileLock::Wait::No);
+        } catch (const std::exception&) {  // FileBusy, or a file that cannot be opened
+            return false;
+        }
     }
+    holding = true;
     return true;
 }
 
@@ -166,7 +168,7 @@ bool CTrawlexDoc::DoSaveDocument(const wxString& wxPath) {
     }
     if (!saveHeld(path, *lock)) return false;
     // Following goes on into the file saved to: the lock now held on it.
-    if (heldFile) heldFile = std::move(lock);
+    if (holding) heldFile = std::move(lock);
     return true;
 }
 

@@ -41,7 +41,10 @@ public:
     // carry the lock to the file they write. False when another program
     // holds it; a file not saved yet is held from its first save.
     bool holdFile();
-    void releaseFile() { heldFile.reset(); }
+    void releaseFile() {
+        heldFile.reset();
+        holding = false;
+    }
 
 protected:
     bool DoOpenDocument(const wxString& path) override;
@@ -64,6 +67,7 @@ private:
     FileIdentity knownFile;
     // The lock held while following (holdFile).
     std::unique_ptr<ExclusiveFileLock> heldFile;
+    bool holding = false;  // between holdFile and releaseFile
     bool readOnly = false;
 
     wxDECLARE_DYNAMIC_CLASS(CTrawlexDoc);
