@@ -17,9 +17,20 @@ namespace trawlex {
 
 namespace {
 
-void storeBook(const RecordBook& book, const std::string& path, const FileIdentity* loaded) {
+// `lock`, when given, is carried to the new file.
+void prepare(AtomicFileWriter& file, const FileIdentity* loaded, ExclusiveFileLock* lock) {
+    if (lock) {
+        file.expectUnchanged(lock->identity());
+        file.carryLock(*lock);
+    } else if (loaded) {
+        file.expectUnchanged(*loaded);
+    }
+}
+
+void storeBook(const RecordBook& book, const std::string& path, const FileIdentity* loaded,
+               ExclusiveFileLock* lock = nullptr) {
     AtomicFileWriter file(path);
-    if (loaded) file.expectUnchanged(*loaded);
+    prepare(file, loaded, lock);
     ArchiveWriter out(file);
     book.store(out);
     out.flush();
@@ -45,18 +56,19 @@ bool isRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-void storeBook(RecordBook& book, const std::string& path, KeptRecords& kept, const FileIdentity* loaded) {
+void storeBook(RecordBook& book, const std::string& path, KeptRecords& kept, const FileIdentity* loaded,
+               ExclusiveFileLock* lock = nullptr) {
     if (kept.count() == 0) {
-        storeBook(book, path, loaded);
+        storeBook(book, path, loaded, lock);
         return;
     }
     if (kept.version() != book.writtenVersion()) {
         restoreKept(book, kept);
-        storeBook(book, path, loaded);
+        storeBook(book, path, loaded, lock);
         return;
     }
     AtomicFileWriter file(path);
-    if (loaded) file.expectUnchanged(*loaded);
+    prepare(file, loaded, lock);
     ArchiveWriter out(file);
     book.store(out, kept);
     out.flush();
@@ -69,6 +81,14 @@ void saveBook(const RecordBook& book, const std::string& path) { storeBook(book,
 
 void saveBook(const RecordBook& book, const std::string& path, const FileIdentity& loaded) {
     storeBook(book, path, &loaded);
+}
+
+void saveBook(const RecordBook& book, const std::string& path, ExclusiveFileLock& lock) {
+    storeBook(book, path, nullptr, &lock);
+}
+
+void saveBook(RecordBook& book, const std::string& path, KeptRecords& kept, ExclusiveFileLock& lock) {
+    storeBook(book, path, kept, nullptr, &lock);
 }
 
 void saveBook(RecordBook& book, const std::string& path, KeptRecords& kept) { storeBook(book, path, kept, nullptr); }

@@ -6,6 +6,7 @@
 namespace trawlex {
 
 struct FileIdentity;
+class ExclusiveFileLock;
 
 class KeptRecords;
 class RecordBook;
@@ -17,6 +18,10 @@ void saveBook(const RecordBook& book, const std::string& path);
 // The same, refused (std::runtime_error, the file left as it is) when the file
 // is no longer the one `loaded` describes (core/FileLock.h).
 void saveBook(const RecordBook& book, const std::string& path, const FileIdentity& loaded);
+// The same for a file held under `lock` since its load: refused when it is no
+// longer the file locked, and the new file locked before it is renamed into
+// place, so that `lock` holds it after the save with no moment between.
+void saveBook(const RecordBook& book, const std::string& path, ExclusiveFileLock& lock);
 // Loads the file into the book. Throws ArchiveError (damaged file) or
 // std::runtime_error (unreadable file); the book is then unchanged.
 void loadBook(RecordBook& book, const std::string& path);
@@ -36,5 +41,6 @@ void loadBookForAppend(RecordBook& book, const std::string& path, KeptRecords& k
 // emptied. Throws as saveBook does.
 void saveBook(RecordBook& book, const std::string& path, KeptRecords& kept);
 void saveBook(RecordBook& book, const std::string& path, KeptRecords& kept, const FileIdentity& loaded);
+void saveBook(RecordBook& book, const std::string& path, KeptRecords& kept, ExclusiveFileLock& lock);
 
 }  // namespace trawlex

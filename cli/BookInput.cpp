@@ -224,18 +224,25 @@ void saveDatabase(RecordBook& book, const std::string& path, KeptRecords& kept) 
 }
 
 void saveDatabase(const RecordBook& book, const HeldDatabase& held) {
-    savingDatabase(held.path(), [&] { saveBook(book, held.path(), held.identity()); });
+    savingDatabase(held.path(), [&] { saveBook(book, held.path(), held.held()); });
 }
 
 void saveDatabase(RecordBook& book, const HeldDatabase& held, KeptRecords& kept) {
-    savingDatabase(held.path(), [&] { saveBook(book, held.path(), kept, held.identity()); });
+    savingDatabase(held.path(), [&] { saveBook(book, held.path(), kept, held.held()); });
+}
+
+// " (trawlex-cli watch, process 1234)": who holds the lock, where it is known.
+std::string holderText(const std::string& path) {
+    const std::string holder = lockHolder(path);
+    return holder.empty() ? std::string() : " (" + holder + ")";
 }
 
 HeldDatabase::HeldDatabase(const std::string& path, bool noWait) : name(path) {
     checkReplaceable(path);
     const auto waiting = [&path] {
         if (ProgressBar::terminalWanted()) {
-            printError("waiting for " + path + ": another program is changing it (--no-wait does not wait)");
+            printError("waiting for " + path + ": another program is changing it" + holderText(path) +
+                       " (--no-wait does not wait)");
         }
     };
     try {
@@ -243,7 +250,7 @@ HeldDatabase::HeldDatabase(const std::string& path, bool noWait) : name(path) {
                                                                 : ExclusiveFileLock::Wait::Yes,
                                                    waiting);
     } catch (const FileBusy&) {
-        throw fileError(path, "another program is changing this database; nothing was done");
+        throw fileError(path, "another program is changing this database" + holderText(path) + "; nothing was done");
     } catch (const std::runtime_error& error) {
         throw fileError(path, "cannot open database file (" + withoutPath(error.what(), path) + ")");
     }
@@ -301,6 +308,12 @@ std::optional<uint64_t> fillBookFromInput(RecordBook& book, const std::string& i
         throw usageError("--views is for a clickhouse:// input: a database or a log has views of its own");
     }
     if (looksLikeDatabase(input)) {
+        // A database that a watch follows is read as its last save left it
+        // (each save is atomic); this command never writes it.
+        if (heldByAnother(input)) {
+            printError(displayName(input) + ": another program is changing this database" + holderText(input) +
+                       "; shown read-only, as last saved");
+        }
         loadDatabase(book, input, after);
         return std::nullopt;
     }

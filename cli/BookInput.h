@@ -40,11 +40,17 @@ void checkReplaceable(const std::string& path);
 // is refused at once (CliError, exit 2). The save then refuses to replace a
 // file that is no longer the one held (replaced or written by a program that
 // took no lock). A missing database is held as missing.
+// " (trawlex-cli watch, process 1234)": the program holding the database's
+// lock, for a message that says another program has it; empty when unknown.
+std::string holderText(const std::string& path);
+
 class HeldDatabase {
 public:
     HeldDatabase(const std::string& path, bool noWait);
     const std::string& path() const { return name; }
     const FileIdentity& identity() const { return lock->identity(); }
+    // The lock, which a save carries to the file it writes.
+    ExclusiveFileLock& held() const { return *lock; }
 
 private:
     std::string name;

@@ -131,11 +131,25 @@ void Dashboard::draw(const WatchStatus& status) {
             prepared = *chosen;
             prepared->prepare();
         }
-        tally.reset();
+        for (LiveTally& tally : tallies) tally.reset();
         filterChanged = false;
     }
-    const LiveFigures figures =
-        tally.figures(book, prepared ? &*prepared : nullptr, window, static_cast<std::size_t>(std::max(LINES, 10)));
+    const Filter* filter = prepared ? &*prepared : nullptr;
+    const std::size_t top = static_cast<std::size_t>(std::max(LINES, 10));
+    LiveTally& shownTally = tallies[static_cast<std::size_t>(window)];
+    const LiveFigures figures = shownTally.figures(book, filter, window, top);
+    // The other windows are kept current too, so that the key that shows one
+    // finds it counted: a window counted afresh (after a start or another
+    // filter set) costs tens of milliseconds on a large book, so at most one
+    // is counted afresh a frame.
+    bool countedAfresh = shownTally.countedAfresh();
+    for (TimeWindow other : {TimeWindow::LastHour, TimeWindow::Today, TimeWindow::All}) {
+        if (other == window) continue;
+        LiveTally& tally = tallies[static_cast<std::size_t>(other)];
+        if (countedAfresh && tally.wouldCountAfresh(book, filter, other)) continue;
+        tally.keepUp(book, filter, other);
+        countedAfresh = countedAfresh || tally.countedAfresh();
+    }
     erase();
     drawHeader(status, figures);
     if (shown == Panel::Overview) {
@@ -231,7 +245,9 @@ void Dashboard::drawPanel(Panel panel, const LiveFigures& figures, int top, int 
         std::string hits = number(value.hits);
         hits.insert(0, hitsWidth - std::min(hitsWidth, hits.size()), ' ');
         const std::size_t rest = static_cast<std::size_t>(width) > hitsWidth + 1 ? static_cast<std::size_t>(width) - hitsWidth - 1 : 0;
-        put(top + 1 + row, left, hits + " " + fitted(value.text, rest, unicode));
+        put(top + 1 + row, left,
+            hits + " " + (panel == Panel::Referrers ? fittedReferrer(value.text, rest, unicode)
+                                                    : fittedMiddle(value.text, rest, unicode)));
     }
 }
 

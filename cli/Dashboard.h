@@ -5,6 +5,7 @@
 // and a resized terminal are handled; texts from the log are escaped.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -45,7 +46,9 @@ private:
     const Filter* chosenFilter() const;
 
     RecordBook& book;
-    LiveTally tally;
+    // One tally a time window, so that going back to a window counts only
+    // what came since it was last shown.
+    std::array<LiveTally, 3> tallies;
     // The chosen set, its lists sorted as a filter needs before it is used;
     // the book's own sets stay as they are stored.
     std::optional<Filter> prepared;

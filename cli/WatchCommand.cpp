@@ -64,20 +64,27 @@ std::optional<DateTime> lastRecordHeld(const RecordBook& book) {
     return book.records.back()->dateTime;
 }
 
-// The database as the watch begins: the one in the file, or a new one
-// written at once, so that the file exists and can be locked.
+// The database as the watch begins: the one in the file, locked before it is
+// loaded so that no other program's save comes between, or a new one written
+// at once, so that the file exists and is held.
 void openDatabase(RecordBook& book, LiveDatabase& database) {
     const std::string& path = database.path();
     checkReplaceable(path);
     std::error_code error;
-    if (std::filesystem::exists(path, error)) {
-        loadDatabase(book, path, AfterLoad::ReadFollows);
-    } else if (const auto failure = database.save(book, Clock::now())) {
-        throw fileError(path, "cannot write database file (" + *failure + ")");
+    if (!std::filesystem::exists(path, error)) {
+        const auto failure = database.create(book);
+        if (!failure) return;
+        if (!std::filesystem::exists(path, error)) {
+            throw fileError(path, "cannot write database file (" + *failure + ")");
+        }
+        // Another program made it meanwhile: it is taken as it is now.
     }
     if (!database.lock()) {
-        throw fileError(path, "the database is being followed by another program (it is locked); not started");
+        if (!heldByAnother(path)) loadDatabase(book, path, AfterLoad::ReadFollows);  // names what is wrong with it
+        throw fileError(path, "another program is changing this database" + holderText(path) +
+                                  " (it is locked); not started");
     }
+    loadDatabase(book, path, AfterLoad::ReadFollows);
 }
 
 class Watch {

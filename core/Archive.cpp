@@ -487,12 +487,21 @@ void AtomicFileWriter::commit() {
     }
     if (::fchmod(fd, modeFor(path)) != 0) fail(errno);
     if (::fsync(fd) != 0) fail(errno);
-    const int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0) fail(errno);
+    if (carried) {
+        // The new file is locked since it was made (HeldTemporaryFile): kept
+        // open, it is renamed into place locked.
+    } else {
+        const int closed = ::close(fd);
+        fd = -1;
+        if (closed != 0) fail(errno);
+    }
     checkUnchanged();
     renameIntoPlace();
     committed = true;
+    if (carried) {
+        carried->carryTo(fd);
+        fd = -1;
+    }
     syncFolderOf(path);
     removeStaleTemporaries(path);
 }

@@ -196,6 +196,10 @@ public:
     // between would otherwise be lost. A file missing when loaded must still
     // be missing.
     void expectUnchanged(const FileIdentity& loaded) { expected = loaded; hasExpected = true; }
+    // The new file is locked before it is renamed into place and `lock`
+    // holds it from then on, so that no other program can take the name's
+    // lock between the rename and a new lock (core/FileLock.h).
+    void carryLock(ExclusiveFileLock& lock) { carried = &lock; }
     // Syncs, renames into place and syncs the folder.
     void commit();
 
@@ -220,6 +224,7 @@ private:
     bool inPlace = false;  // a device or pipe, written straight into
     bool hasExpected = false;
     FileIdentity expected;
+    ExclusiveFileLock* carried = nullptr;
     uint64_t written = 0;          // bytes handed to the file
     uint64_t writebackStarted = 0; // bytes whose writing to disk has begun
 };

@@ -4,7 +4,11 @@
 //
 // The lock is flock(2) on the file itself. A save replaces the file by a
 // rename, so a program that waited for the lock may find, once it has it,
-// that the name now means a newer file; it then locks that one instead.
+// that the name now means a newer file; it then locks that one instead. A
+// holder that goes on after its save (a follower saving every minute) takes
+// the lock on the new file before the rename (AtomicFileWriter::carryLock),
+// so the name never means an unlocked file while it holds it: a program that
+// waited then finds the new file locked too and waits on.
 // flock rather than fcntl: an fcntl lock belongs to the process and is
 // dropped when the process closes any descriptor of the file, which every
 // load does; a flock belongs to the descriptor that took it.
@@ -32,6 +36,16 @@ struct FileIdentity {
 // The identity of the file `path` names now (links followed).
 FileIdentity identityOf(const std::string& path);
 
+// The program holding a lock on the file `path` names, as "trawlex-cli
+// watch, process 1234", read from /proc/locks and the holder's command
+// line; empty when none is known (no lock, another system, no /proc).
+std::string lockHolder(const std::string& path);
+
+// Whether another program holds an exclusive lock on the file: one that
+// changes it, or follows it. A program that only reads it may still read
+// the last save (the save is atomic) but must not write it.
+bool heldByAnother(const std::string& path);
+
 // Thrown when another program holds the lock and the caller would not wait.
 class FileBusy : public std::runtime_error {
 public:
@@ -53,8 +67,14 @@ public:
     ExclusiveFileLock(const ExclusiveFileLock&) = delete;
     ExclusiveFileLock& operator=(const ExclusiveFileLock&) = delete;
 
-    // The file as it was when the lock was taken.
+    // The file as it was when the lock was taken, or as the save that
+    // carried the lock left it.
     const FileIdentity& identity() const { return held; }
+    // Whether a file is held (a missing one is not, until a save makes it).
+    bool holdsFile() const { return fd >= 0; }
+    // A save renamed the file open as `lockedDescriptor`, locked already,
+    // over the one held: that one is let go and this one held from now on.
+    void carryTo(int lockedDescriptor);
 
 private:
     int fd = -1;

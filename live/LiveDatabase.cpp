@@ -1,10 +1,5 @@
 #include "live/LiveDatabase.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <stdexcept>
 #include <utility>
 
@@ -17,35 +12,40 @@ LiveDatabase::LiveDatabase(std::string path, std::chrono::seconds saveEvery)
 
 LiveDatabase::~LiveDatabase() { unlock(); }
 
-void LiveDatabase::unlock() {
-    if (fd >= 0) {
-        ::close(fd);  // closing the last descriptor lets the lock go
-        fd = -1;
-    }
-}
+void LiveDatabase::unlock() { held.reset(); }  // closing the descriptor lets the lock go
 
 bool LiveDatabase::lock() {
     unlock();
-    const int file = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (file < 0) {
+    try {
+        held = std::make_unique<ExclusiveFileLock>(name, ExclusiveFileLock::Wait::No);
+    } catch (const std::runtime_error&) {  // FileBusy, or a file that cannot be opened
         return false;
     }
-    if (::flock(file, LOCK_EX | LOCK_NB) != 0) {
-        ::close(file);
-        return false;
-    }
-    fd = file;
-    return true;
+    if (!held->holdsFile()) unlock();  // not there: nothing to hold
+    return locked();
 }
 
 bool LiveDatabase::keepLock() {
-    struct stat held {};
-    struct stat named {};
-    if (fd >= 0 && ::fstat(fd, &held) == 0 && ::stat(name.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-        held.st_ino == named.st_ino) {
-        return true;
+    if (locked()) {
+        const FileIdentity now = identityOf(name);
+        if (now.exists && now.device == held->identity().device && now.inode == held->identity().inode) return true;
     }
     return lock();
+}
+
+std::optional<std::string> LiveDatabase::create(const RecordBook& book) {
+    lastTry = Clock::now();
+    try {
+        auto missing = std::make_unique<ExclusiveFileLock>(name, ExclusiveFileLock::Wait::No);
+        saveBook(book, name, *missing);  // refused when a file came meanwhile
+        held = std::move(missing);
+    } catch (const std::runtime_error& error) {
+        failure = error.what();
+        return failure;
+    }
+    failure.clear();
+    unsaved = false;
+    return std::nullopt;
 }
 
 bool LiveDatabase::due(Clock::time_point now) const { return unsaved && now - lastTry >= every; }
@@ -53,18 +53,19 @@ bool LiveDatabase::due(Clock::time_point now) const { return unsaved && now - la
 std::optional<std::string> LiveDatabase::save(const RecordBook& book, Clock::time_point now) {
     lastTry = now;
     try {
-        saveBook(book, name);
+        if (locked()) {
+            // Refused when the file is not the one held (a program that
+            // took no lock replaced it): its work is not written over.
+            saveBook(book, name, *held);
+        } else {
+            saveBook(book, name);
+        }
     } catch (const std::runtime_error& error) {
         failure = error.what();
         return failure;
     }
     failure.clear();
     unsaved = false;
-    // The file under the name is the new one now; the lock held was on the
-    // old one, which nobody opens any more.
-    if (fd >= 0) {
-        lock();
-    }
     return std::nullopt;
 }
 

@@ -2,12 +2,17 @@
 // renamed over the old one) on a schedule, a failed save leaving the old file
 // as it was and trying again at the next turn, and held under an exclusive
 // flock while it is followed, so that a second writer that asks for the lock
-// (another follower, or a program that locks before it writes) is refused.
+// (another follower, or a program that locks before it writes) is refused or
+// waits. Each save locks the new file before renaming it over the old one,
+// so the lock is never off the name between saves.
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "core/FileLock.h"
 
 namespace trawlex {
 
@@ -23,13 +28,16 @@ public:
     LiveDatabase& operator=(const LiveDatabase&) = delete;
 
     // Takes the lock on the file as it is now; false when another program
-    // holds it (or the file is not there). Each save takes it again on the
-    // new file.
+    // holds it (or the file is not there). Each save carries it to the new
+    // file.
     bool lock();
-    bool locked() const { return fd >= 0; }
-    // Takes the lock again when another program's save (or this one's) put
-    // a new file under the name; false when the new file's lock is held.
+    bool locked() const { return held && held->holdsFile(); }
+    // Takes the lock again when a program that took no lock put a new file
+    // under the name; false when the new file's lock is held.
     bool keepLock();
+    // Writes the book as a new file, locked from the moment it is in place;
+    // refused when a file is there by then. Returns the reason it failed.
+    std::optional<std::string> create(const RecordBook& book);
 
     // Whether a save is due: the interval passed since the last save (or the
     // last try) and the book changed since the last save.
@@ -56,7 +64,7 @@ private:
     Clock::time_point lastTry;
     bool unsaved = false;
     std::string failure;
-    int fd = -1;
+    std::unique_ptr<ExclusiveFileLock> held;
 };
 
 }  // namespace trawlex

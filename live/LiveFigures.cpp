@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <map>
+#include <thread>
 #include <unordered_map>
 
 #include "book/RecordBook.h"
 #include "core/IdStringMap.h"
+#include "core/UsableCores.h"
 #include "filters/Filter.h"
 
 namespace trawlex {
@@ -95,8 +97,9 @@ void countIn(Map& map, const Key& key, int64_t sign) {
 
 }  // namespace
 
-void LiveTally::count(const Record& record, int64_t sign) {
-    Counts& c = *counts;
+namespace {
+
+void countRecord(LiveTally::Counts& c, const Record& record, int64_t sign) {
     const auto step = static_cast<uint64_t>(sign);  // +1 or, wrapping, -1
     c.hits += step;
     c.bytes += step * static_cast<uint64_t>(std::max(0, record.bytes));
@@ -116,29 +119,98 @@ void LiveTally::count(const Record& record, int64_t sign) {
     countIn(c.perCode, record.code, sign);
 }
 
-LiveFigures LiveTally::figures(const RecordBook& book, const Filter* filter, TimeWindow chosen, std::size_t top) {
-    LiveFigures figures;
+// The counts of one slice added to the whole.
+void addCounts(LiveTally::Counts& into, const LiveTally::Counts& slice) {
+    into.hits += slice.hits;
+    into.bytes += slice.bytes;
+    into.pages += slice.pages;
+    if (into.perFile.size() < slice.perFile.size()) into.perFile.resize(slice.perFile.size(), 0);
+    for (std::size_t id = 0; id < slice.perFile.size(); ++id) into.perFile[id] += slice.perFile[id];
+    for (const auto& [key, entry] : slice.perReferrer) {
+        const auto [at, added] = into.perReferrer.try_emplace(key, entry.first, 0);
+        at->second.second += entry.second;
+    }
+    for (const auto& [key, hits] : slice.perClient) into.perClient[key] += hits;
+    for (const auto& [code, hits] : slice.perCode) into.perCode[code] += hits;
+}
+
+// Below this many hits a count afresh is quick on one thread.
+constexpr std::size_t SliceAbove = 100000;
+
+}  // namespace
+
+// A window counted afresh (the first frame of a window or a filter set) may
+// hold every hit of the book: a million records reached through their
+// pointers is some 50 ms on one core, most of it waiting on memory, so the
+// records are counted in slices on several threads and the counts added.
+// A filter set that classifies visitors fills a shared cache as it tests, so
+// it counts on this thread alone.
+void LiveTally::countAfresh(const std::vector<RecordPtr>& records, std::size_t first, std::size_t end,
+                            const Filter* filter) {
+    const auto passes = [filter](const Record& record) { return !filter || filter->passes(record); };
+    const std::size_t n = end - first;
+    const std::size_t threads = (filter && filter->visitors.any()) || n < SliceAbove
+                                    ? 1
+                                    : std::min<std::size_t>({usableCores(), 8, n / (SliceAbove / 2)});
+    if (threads <= 1) {
+        for (std::size_t i = first; i < end; ++i) {
+            if (passes(*records[i])) countRecord(*counts, *records[i], +1);
+        }
+        return;
+    }
+    std::vector<Counts> slices(threads);
+    std::vector<std::thread> helpers;
+    const auto countSlice = [&](std::size_t k) {
+        const std::size_t from = first + n * k / threads;
+        const std::size_t to = first + n * (k + 1) / threads;
+        slices[k].perFile.resize(fileNames.size(), 0);
+        for (std::size_t i = from; i < to; ++i) {
+            if (passes(*records[i])) countRecord(slices[k], *records[i], +1);
+        }
+    };
+    for (std::size_t k = 1; k < threads; ++k) helpers.emplace_back(countSlice, k);
+    countSlice(0);
+    for (std::thread& helper : helpers) helper.join();
+    *counts = std::move(slices[0]);
+    for (std::size_t k = 1; k < threads; ++k) addCounts(*counts, slices[k]);
+}
+
+// What was counted must still stand where it stood, or it is counted afresh.
+bool LiveTally::stands(const std::vector<RecordPtr>& records, const Filter* filter, TimeWindow chosen,
+                       std::size_t start) const {
+    return !fresh && filter == counted && chosen == window && to <= records.size() && start >= from &&
+           (to == 0 || (records[to - 1].get() == lastCounted && records[from].get() == firstCounted));
+}
+
+bool LiveTally::wouldCountAfresh(const RecordBook& book, const Filter* filter, TimeWindow chosen) const {
+    const std::vector<RecordPtr>& records = book.records;
+    if (records.empty()) return false;
+    const std::size_t start = windowStart(records, chosen, records.back()->dateTime);
+    return !stands(records, filter, chosen, start) && records.size() - start >= SliceAbove;
+}
+
+void LiveTally::keepUp(const RecordBook& book, const Filter* filter, TimeWindow chosen) {
     const std::vector<RecordPtr>& records = book.records;
     if (records.empty()) {
         fresh = true;
-        return figures;
+        afresh = false;
+        return;
     }
-    figures.any = true;
-    figures.latest = records.back()->dateTime;
-    const std::size_t start = windowStart(records, chosen, figures.latest);
-    // What was counted must still stand where it stood, or it is counted afresh.
-    const bool standing = !fresh && filter == counted && chosen == window && to <= records.size() && start >= from &&
-                          (to == 0 || (records[to - 1].get() == lastCounted && records[from].get() == firstCounted));
+    const std::size_t start = windowStart(records, chosen, records.back()->dateTime);
+    const bool standing = stands(records, filter, chosen, start);
+    afresh = !standing && records.size() - start >= SliceAbove;
     if (!standing) {
         *counts = Counts{};
-        from = to = start;
+        countAfresh(records, start, records.size(), filter);
+        from = start;
+        to = records.size();
     }
     const auto passes = [filter](const Record& record) { return !filter || filter->passes(record); };
     for (std::size_t i = from; i < std::min(start, to); ++i) {
-        if (passes(*records[i])) count(*records[i], -1);
+        if (passes(*records[i])) countRecord(*counts, *records[i], -1);
     }
     for (std::size_t i = std::max(start, to); i < records.size(); ++i) {
-        if (passes(*records[i])) count(*records[i], +1);
+        if (passes(*records[i])) countRecord(*counts, *records[i], +1);
     }
     from = start;
     to = records.size();
@@ -151,6 +223,16 @@ LiveFigures LiveTally::figures(const RecordBook& book, const Filter* filter, Tim
         to = from = 0;  // nothing counted: the next look starts afresh there
         fresh = true;
     }
+}
+
+LiveFigures LiveTally::figures(const RecordBook& book, const Filter* filter, TimeWindow chosen, std::size_t top) {
+    LiveFigures figures;
+    keepUp(book, filter, chosen);
+    const std::vector<RecordPtr>& records = book.records;
+    if (records.empty()) return figures;
+    figures.any = true;
+    figures.latest = records.back()->dateTime;
+    const auto passes = [filter](const Record& record) { return !filter || filter->passes(record); };
 
     // The last hour, minute by minute: a few thousand hits, counted each time.
     const std::size_t hourStart = windowStart(records, TimeWindow::LastHour, figures.latest);

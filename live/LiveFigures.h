@@ -70,10 +70,21 @@ public:
 
     void reset();
     LiveFigures figures(const RecordBook& book, const Filter* filter, TimeWindow window, std::size_t top);
+    // Counts what came (and what left the window) without making the lists,
+    // for a window kept current while another is shown.
+    void keepUp(const RecordBook& book, const Filter* filter, TimeWindow window);
+    // Whether the last figures() or keepUp() counted a large window afresh, and whether
+    // figures() would now: tens of milliseconds on a book of a million hits.
+    bool countedAfresh() const { return afresh; }
+    bool wouldCountAfresh(const RecordBook& book, const Filter* filter, TimeWindow window) const;
+
+    struct Counts;
 
 private:
-    struct Counts;
-    void count(const Record& record, int64_t sign);
+    bool stands(const std::vector<std::shared_ptr<Record>>& records, const Filter* filter, TimeWindow chosen,
+                std::size_t start) const;
+    void countAfresh(const std::vector<std::shared_ptr<Record>>& records, std::size_t first, std::size_t end,
+                     const Filter* filter);
 
     std::unique_ptr<Counts> counts;
     const Filter* counted = nullptr;
@@ -83,6 +94,7 @@ private:
     const Record* lastCounted = nullptr;
     const Record* firstCounted = nullptr;
     bool fresh = true;
+    bool afresh = false;
 };
 
 }  // namespace trawlex

@@ -33,6 +33,7 @@ CTrawlexDoc::~CTrawlexDoc() = default;
 void CTrawlexDoc::replaceBook() {
     knownPath.clear();
     knownFile = {};
+    readOnly = false;
     // The new book makes itself current; the old one is dropped after.
     auto fresh = std::make_unique<RecordBook>();
     recordBook.swap(fresh);
@@ -58,9 +59,10 @@ void CTrawlexDoc::startNew() {
 bool CTrawlexDoc::OnOpenDocument(const wxString& path) {
     if (!wxDocument::OnOpenDocument(path)) return false;
     Modify(false);
-    SetTitle(wxFileNameFromPath(path));
+    SetTitle(wxFileNameFromPath(path) + (readOnly ? " (read-only)" : ""));
     OnChangeFilename(true);
     writeText("LastDocPath", fromWx(path));
+    if (readOnly) showReadOnly();
     return true;
 }
 
@@ -76,17 +78,27 @@ bool CTrawlexDoc::openAsUntitled(const wxString& path) {
     return true;
 }
 
+void CTrawlexDoc::showReadOnly() {
+    const std::string holder = lockHolder(knownPath);
+    // Short, as the pane is: the title says read-only too, and Save asks for another name.
+    showFrameStatus(toWx("Read-only: followed by " + (holder.empty() ? std::string("another program") : holder)));
+}
+
 bool CTrawlexDoc::DoOpenDocument(const wxString& path) {
     showFrameStatus("Loading File...");
     try {
         // Taken before the load: a file replaced while it loads is then
         // taken for changed at Save, never the other way round.
         const FileIdentity before = identityOf(fromWx(path));
+        // A file a watch follows is read as its last save left it (saves
+        // are atomic) but never written here: the watch writes it.
+        const bool followed = heldByAnother(fromWx(path));
         // The view's update after the open shows the current view, which
         // builds its rows.
         loadBook(*recordBook, fromWx(path), AfterLoad::ViewFollows);
         knownPath = fromWx(path);
         knownFile = before;
+        readOnly = followed;
     } catch (const std::exception& error) {
         showFrameStatus("Ready");
         showMessage(std::string("The database could not be opened; the open one is kept.\n") + error.what(), wxICON_ERROR);
@@ -105,7 +117,20 @@ bool changedElsewhere(const FileIdentity& now, const FileIdentity& known) { retu
 
 }  // namespace
 
+bool CTrawlexDoc::Save() {
+    if (readOnly) return SaveAs();
+    return wxDocument::Save();
+}
+
 bool CTrawlexDoc::OnSaveDocument(const wxString& path) {
+    if (readOnly && fromWx(path) == knownPath && heldByAnother(knownPath)) {
+        const std::string holder = lockHolder(knownPath);
+        showMessage("The database " + knownPath + " is being followed by " +
+                        (holder.empty() ? std::string("another program") : holder) +
+                        ", which writes it.\nIt was opened read-only; save it under another name.",
+                    wxICON_WARNING);
+        return false;
+    }
     if (fromWx(path) == knownPath && changedElsewhere(identityOf(knownPath), knownFile)) {
         return saveOverOpenedFile(knownPath);
     }
@@ -113,8 +138,26 @@ bool CTrawlexDoc::OnSaveDocument(const wxString& path) {
     return wxDocument::OnSaveDocument(path);
 }
 
+bool CTrawlexDoc::holdFile() {
+    releaseFile();
+    const std::string path = fromWx(GetFilename());
+    if (!path.empty()) {
+        try {
+            heldFile = std::make_unique<ExclusiveFileLock>(path, ExclusiveFileLock::Wait::No);
+        } catch (const std::exception&) {  // FileBusy, or a file that cannot be opened
+            return false;
+        }
+    }
+    holding = true;
+    return true;
+}
+
 bool CTrawlexDoc::DoSaveDocument(const wxString& wxPath) {
     const std::string path = fromWx(wxPath);
+    if (heldFile && path == knownPath) {
+        // Held since following began: nobody else can have changed it.
+        return saveHeld(path, *heldFile);
+    }
     std::unique_ptr<ExclusiveFileLock> lock;
     try {
         // Not waited for: the window would hang while a long append runs.
@@ -135,13 +178,16 @@ bool CTrawlexDoc::DoSaveDocument(const wxString& wxPath) {
                     wxICON_WARNING);
         return false;
     }
-    return saveHeld(path, *lock);
+    if (!saveHeld(path, *lock)) return false;
+    // Following goes on into the file saved to: the lock now held on it.
+    if (holding) heldFile = std::move(lock);
+    return true;
 }
 
-bool CTrawlexDoc::saveHeld(const std::string& path, const ExclusiveFileLock& lock) {
+bool CTrawlexDoc::saveHeld(const std::string& path, ExclusiveFileLock& lock) {
     showFrameStatus("Saving File...");
     try {
-        saveBook(*recordBook, path, lock.identity());
+        saveBook(*recordBook, path, lock);
     } catch (const std::exception& error) {
         showFrameStatus("Ready");
         showMessage(std::string("The database could not be saved; the file is as it was.\n") + error.what(), wxICON_ERROR);
@@ -149,6 +195,10 @@ bool CTrawlexDoc::saveHeld(const std::string& path, const ExclusiveFileLock& loc
     }
     knownPath = path;
     knownFile = identityOf(path);
+    if (readOnly) {
+        readOnly = false;  // saved elsewhere, or its follower has stopped
+        SetTitle(wxFileNameFromPath(toWx(path)));
+    }
     showFrameStatus("Ready");
     return true;
 }

@@ -33,8 +33,22 @@ public:
     // the book as it was, when the file does not read.
     bool openAsUntitled(const wxString& path);
     bool OnSaveDocument(const wxString& path) override;
+    bool Save() override;
     bool SaveAs() override;
+    // Opened while another program (a watch) holds the file: shown as last
+    // saved, and saved only under another name.
+    bool isReadOnly() const { return readOnly; }
     bool DeleteContents() override { return true; }
+
+    // While its logs are followed the database file is held locked here, so
+    // that another program cannot change it and the document's own saves
+    // carry the lock to the file they write. False when another program
+    // holds it; a file not saved yet is held from its first save.
+    bool holdFile();
+    void releaseFile() {
+        heldFile.reset();
+        holding = false;
+    }
 
 protected:
     bool DoOpenDocument(const wxString& path) override;
@@ -46,13 +60,19 @@ private:
     // trawlex-cli, say) may have changed since: the user chooses to save
     // elsewhere, to reload it, or to leave it.
     bool saveOverOpenedFile(const std::string& path);
-    bool saveHeld(const std::string& path, const ExclusiveFileLock& lock);
+    bool saveHeld(const std::string& path, ExclusiveFileLock& lock);
     void reloadFrom(const std::string& path);
+    // The status bar says the database is read-only and who holds it.
+    void showReadOnly();
 
     std::unique_ptr<RecordBook> recordBook;
     // The file the book came from or was last saved to, as it was then.
     std::string knownPath;
     FileIdentity knownFile;
+    // The lock held while following (holdFile).
+    std::unique_ptr<ExclusiveFileLock> heldFile;
+    bool holding = false;  // between holdFile and releaseFile
+    bool readOnly = false;
 
     wxDECLARE_DYNAMIC_CLASS(CTrawlexDoc);
 };

@@ -2,9 +2,10 @@
 // every few seconds, the way `trawlex-cli watch` adds them, the view shown
 // updated in place with its selection and scroll position kept, and the
 // status bar saying how many logs are followed and when the last line came.
-// While it follows, the database file is held under an exclusive flock, so
-// a watch started on the same database is refused, and following a database
-// a watch holds is refused here.
+// While it follows, the document holds the database file under an exclusive
+// flock (carried to each file its saves write), so a watch started on the
+// same database is refused, and following a database a watch holds is
+// refused here.
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/filedlg.h>
@@ -16,7 +17,7 @@
 #include <string>
 
 #include "ingest/ReadLogDates.h"
-#include "live/LiveDatabase.h"
+#include "core/FileLock.h"
 #include "live/LiveRead.h"
 #include "desktop/app/MainFrame.h"
 #include "desktop/list/MainList.h"
@@ -38,12 +39,10 @@ DateTime readStartFor(const RecordBook& book) {
 }  // namespace
 
 struct LogFollowing {
-    LogFollowing(RecordBook& book, const std::string& database)
-        : live(book, {}, FollowStart::AtEnd, readStartFor(book)), lock(database, std::chrono::seconds(0)) {
+    explicit LogFollowing(RecordBook& book) : live(book, {}, FollowStart::AtEnd, readStartFor(book)) {
         live.workOutVisits(true);
     }
     LiveRead live;
-    LiveDatabase lock;  // only its lock: the document saves the file
     wxString lastLine;  // the time of day the last line was read
     std::chrono::steady_clock::time_point lineSeenAt{};
 };
@@ -58,14 +57,15 @@ void CTrawlexView::onFollowLog(wxCommandEvent&) {
     const std::string log = fromWx(chooser.GetPath());
     if (!following) {
         const std::string database = fromWx(doc().GetFilename());
-        auto starting = std::make_unique<LogFollowing>(book(), database);
-        if (!database.empty() && wxFileExists(doc().GetFilename()) && !starting->lock.lock()) {
-            wxMessageBox(toWx(database + " is being followed by another program (trawlex-cli watch, say), which "
-                                         "writes it. Stop that program first, or follow the log there."),
+        if (!doc().holdFile()) {
+            const std::string holder = lockHolder(database);
+            wxMessageBox(toWx(database + " is being followed by another program (" +
+                              (holder.empty() ? std::string("trawlex-cli watch, say") : holder) +
+                              "), which writes it. Stop that program first, or follow the log there."),
                          "Trawlex", wxOK | wxICON_EXCLAMATION, mainFrame());
             return;
         }
-        following = std::move(starting);
+        following = std::make_unique<LogFollowing>(book());
         followTimer.Start(FollowEveryMs);
     }
     following->live.follow(log, FollowStart::AtEnd);
@@ -81,6 +81,7 @@ void CTrawlexView::onUpdateStopFollowing(wxUpdateUIEvent& event) { event.Enable(
 void CTrawlexView::stopFollowing() {
     followTimer.Stop();
     following.reset();
+    if (GetDocument()) doc().releaseFile();
     showFollowing();
 }
 
@@ -92,7 +93,6 @@ void CTrawlexView::onFollowTimer(wxTimerEvent&) {
     const bool quiet = wxEventLoopBase::GetActive() == wxTheApp->GetMainLoop() && !wxIsBusy() && frame &&
                        frame->IsEnabled();
     if (!quiet) return;
-    if (following->lock.locked()) following->lock.keepLock();  // the document's save made a new file
     const int64_t added = following->live.step();
     if (following->live.lastLineAt() != following->lineSeenAt) {
         following->lineSeenAt = following->live.lastLineAt();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -246,6 +247,104 @@ TEST(WatchLockTest, ADatabaseFollowedByOneWatchIsRefusedToAnother) {
     EXPECT_NE(second.err.find("locked"), std::string::npos) << second.err;
     kill(first, SIGTERM);
     EXPECT_EQ(sandbox.finish(first).status, 0);
+}
+
+// Hits of a later day than hit() writes, for an append after the watch's.
+std::string laterHit(int n) {
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "10.9.0.%d - - [06/Jan/2004:%02d:%02d:%02d +0000] \"GET /later%d.html HTTP/1.1\" 200 10 \"-\" \"B\"\n",
+                  n % 250, n / 3600 % 24, n / 60 % 60, n % 60, n % 7);
+    return line;
+}
+
+std::size_t savesIn(const std::string& out) {
+    std::size_t saves = 0;
+    for (std::size_t at = out.find("Saved "); at != std::string::npos; at = out.find("Saved ", at + 1)) ++saves;
+    return saves;
+}
+
+// A `read --append` started while a watch follows the database waits through
+// every save of the watch (each save takes the lock on its new file before
+// the rename, so there is no moment between for the waiter to take it), and
+// writes only once the watch has stopped: no line of either is lost.
+TEST(WatchLockTest, AnAppendWaitsThroughEverySaveOfTheWatchAndNoWriteIsLost) {
+    CliSandbox sandbox;
+    const std::string log = sandbox.path("access.log");
+    const std::string db = sandbox.path("site.twx");
+    std::string written;
+    std::ofstream(log, std::ios::binary) << "";
+    const int watch = sandbox.start({"watch", log, "--db", db, "--no-ui", "--save-every", "1"});
+    waitUntilFollowing(sandbox);
+    std::string later;
+    for (int n = 0; n < 300; ++n) later += laterHit(n);
+    sandbox.write("later.log", later);
+
+    // The append starts after the first save, then waits; its own sandbox
+    // keeps its output apart from the watch's.
+    CliSandbox appender;
+    int append = -1;
+    int n = 0;
+    for (int round = 0; round < 5; ++round) {
+        const std::size_t savesBefore = savesIn(sandbox.read("stdout.txt"));
+        {
+            std::ofstream out(log, std::ios::binary | std::ios::app);
+            for (const int end = n + 200; n < end; ++n) {
+                out << hit(n);
+                written += hit(n);
+            }
+        }
+        for (int i = 0; i < 300 && savesIn(sandbox.read("stdout.txt")) == savesBefore; ++i) {
+            std::this_thread::sleep_for(10ms);
+        }
+        ASSERT_GT(savesIn(sandbox.read("stdout.txt")), savesBefore) << "no save in round " << round;
+        if (append < 0) {
+            append = appender.start({"read", "--append", sandbox.path("later.log"), "--db", db});
+            std::this_thread::sleep_for(200ms);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(append, &status, WNOHANG), 0) << "the append wrote while the watch held the database, round "
+                                                       << round;
+    }
+    kill(watch, SIGTERM);
+    const CliRun watched = sandbox.finish(watch);
+    ASSERT_EQ(watched.status, 0) << watched.err;
+    const CliRun appended = appender.finish(append);
+    ASSERT_EQ(appended.status, 0) << appended.err;
+
+    std::ofstream(sandbox.path("everything.log"), std::ios::binary) << written << later;
+    ASSERT_EQ(sandbox.run({"read", sandbox.path("everything.log"), "--db", sandbox.path("fresh.twx")}).status, 0);
+    const auto records = [&](const std::string& database) {
+        return sandbox.run({"show", database, "--type", "record", "--format", "csv", "--columns", "Date,File,IP Address"}).out;
+    };
+    EXPECT_EQ(lines(records(db)).size(), 1u + 1000u + 300u);
+    EXPECT_EQ(records(db), records(sandbox.path("fresh.twx")));
+}
+
+// While a watch follows the database, a command that only reads it shows it
+// as last saved and says so; one that would change it is refused with
+// --no-wait, and both name the watch.
+TEST(WatchLockTest, ReadersOfAFollowedDatabaseAreToldAndWritersRefusedNamingTheWatch) {
+    CliSandbox sandbox;
+    const std::string log = sandbox.path("access.log");
+    const std::string db = sandbox.path("site.twx");
+    std::ofstream(log, std::ios::binary) << "";
+    const int watch = sandbox.start({"watch", log, "--db", db, "--no-ui"});
+    waitUntilFollowing(sandbox);
+    const std::string holder = "trawlex-cli watch, process " + std::to_string(watch);
+    CliSandbox other;
+    other.write("later.log", laterHit(1));
+    const CliRun shown = other.run({"show", db, "--type", "total"});
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_NE(shown.err.find("shown read-only"), std::string::npos) << shown.err;
+    EXPECT_NE(shown.err.find(holder), std::string::npos) << shown.err;
+    const CliRun refused = other.run({"read", "--append", other.path("later.log"), "--db", db, "--no-wait"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find(holder), std::string::npos) << refused.err;
+    kill(watch, SIGTERM);
+    EXPECT_EQ(sandbox.finish(watch).status, 0);
+    const CliRun after = other.run({"show", db, "--type", "total"});
+    EXPECT_EQ(after.err.find("read-only"), std::string::npos) << after.err;
 }
 
 TEST(WatchCommandLineTest, RefusesWhatCannotBeFollowed) {

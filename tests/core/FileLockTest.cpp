@@ -155,5 +155,47 @@ TEST_F(FileLockTest, TheCleanUpTellsAFileBeingCreatedFromOneLeftByAKilledSave) {
     EXPECT_FALSE(fs::exists(killed)) << "an empty file a killed save left stays";
 }
 
+// A holder that goes on after its save (a follower) carries the lock to the
+// new file before the rename: a waiter never finds the name unlocked, and
+// gets the file only once the holder lets go, then holding the newest file.
+TEST_F(FileLockTest, ASaveThatCarriesTheLockLeavesNoMomentTheNameIsUnlocked) {
+    auto holder = std::make_unique<ExclusiveFileLock>(db, ExclusiveFileLock::Wait::No);
+    std::atomic<bool> toldWaiting{false};
+    std::atomic<bool> got{false};
+    FileIdentity gotFile;
+    std::thread waiter([&] {
+        const ExclusiveFileLock lock(db, ExclusiveFileLock::Wait::Yes, [&] { toldWaiting = true; });
+        gotFile = lock.identity();
+        got = true;
+    });
+    while (!toldWaiting) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int round = 0; round < 5; ++round) {
+        AtomicFileWriter file(db);
+        file.expectUnchanged(holder->identity());
+        file.carryLock(*holder);
+        file.write("save " + std::to_string(round));
+        file.commit();
+        EXPECT_EQ(holder->identity(), identityOf(db)) << round;
+        EXPECT_THROW(ExclusiveFileLock(db, ExclusiveFileLock::Wait::No), FileBusy) << round;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        EXPECT_FALSE(got) << "the waiter took the lock in the save of round " << round;
+    }
+    const FileIdentity last = identityOf(db);
+    holder.reset();
+    waiter.join();
+    EXPECT_EQ(gotFile, last);
+    EXPECT_EQ(contentsOf(db), "save 4");
+}
+
+TEST_F(FileLockTest, TheHolderOfALockIsNamedWithItsProcess) {
+    EXPECT_FALSE(heldByAnother(db));
+    EXPECT_EQ(lockHolder(db), "");
+    const ExclusiveFileLock lock(db, ExclusiveFileLock::Wait::No);
+    EXPECT_TRUE(heldByAnother(db));
+    const std::string holder = lockHolder(db);
+    EXPECT_NE(holder.find("tests_core"), std::string::npos) << holder;
+    EXPECT_NE(holder.find(", process " + std::to_string(::getpid())), std::string::npos) << holder;
+}
+
 }  // namespace
 }  // namespace trawlex

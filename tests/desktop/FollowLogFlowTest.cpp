@@ -15,9 +15,12 @@
 #include <wx/utils.h>
 
 #include "book/RecordBook.h"
+#include "core/FileLock.h"
 #include "desktop/app/CommandIds.h"
+#include "desktop/app/MainFrame.h"
 #include "desktop/list/MainList.h"
 #include "desktop/app/TrawlexDoc.h"
+#include "desktop/app/WxText.h"
 #include "desktop/list/TrawlexView.h"
 #include "support/UiHarness.h"
 
@@ -28,6 +31,11 @@ using namespace uitest;
 
 std::string hit(const std::string& time, const std::string& file) {
     return "10.0.0.1 - - [02/Mar/2024:" + time + " +0000] \"GET " + file + " HTTP/1.1\" 200 100 \"-\" \"A\"\n";
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // Lets events run until the condition holds, for up to six seconds (the
@@ -102,6 +110,50 @@ TEST_F(FollowLogFlow, WhileFollowingTheDatabaseIsLockedAgainstOtherWriters) {
     EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0);
     postCommand(cmd::StopFollowing);
     EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    ::close(fd);
+}
+
+// Saving while following writes the database the program holds itself, and
+// the lock stays on the file the save wrote.
+TEST_F(FollowLogFlow, SaveWhileFollowingWritesTheFileAndKeepsItLocked) {
+    wxTEST_DIALOG(postCommand(cmd::FollowLog), ChooseFile(log));
+    append(hit("10:00:00", "/new1.htm"));
+    ASSERT_TRUE(eventually([] { return book().records.size() == 4; }));
+    const FileIdentity before = identityOf(database);
+    postCommand(wxID_SAVE);
+    EXPECT_FALSE(doc().IsModified());
+    EXPECT_NE(identityOf(database), before);
+    const int fd = ::open(database.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0) << "the saved file is not held";
+    postCommand(cmd::StopFollowing);
+    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    ::close(fd);
+}
+
+// A database a watch follows opens read-only: the title and the status bar
+// say so, and Save asks for another name, leaving the watch's file alone.
+TEST(FollowedDatabase, OpensReadOnlyAndSaveGoesToSaveAs) {
+    doc().Modify(false);
+    const std::string database = makeDatabase("followed.twx", pageHits(3, 3));
+    const int fd = ::open(database.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);  // as a running watch holds it
+    ASSERT_TRUE(openDatabase(database));
+    EXPECT_TRUE(doc().isReadOnly());
+    EXPECT_NE(fromWx(frame().GetTitle()).find("followed.twx (read-only)"), std::string::npos)
+        << fromWx(frame().GetTitle());
+    EXPECT_EQ(statusText(0).rfind("Read-only: ", 0), 0u) << statusText(0);
+    EXPECT_NE(statusText(0).find("process " + std::to_string(::getpid())), std::string::npos) << statusText(0);
+
+    const std::string before = fileBytes(database);
+    const std::string elsewhere = scratchFolder() + "/mine.twx";
+    doc().Modify(true);
+    wxTEST_DIALOG(postCommand(wxID_SAVE), ChooseFile(elsewhere));
+    EXPECT_EQ(fileBytes(database), before);
+    EXPECT_EQ(fileBytes(elsewhere), before);
+    EXPECT_EQ(fromWx(doc().GetFilename()), elsewhere);
+    EXPECT_FALSE(doc().isReadOnly());
     ::close(fd);
 }
 

@@ -120,6 +120,48 @@ TEST_F(LiveFiguresTest, TheKeptTallyMatchesAFreshCountAsHitsComeAndTheWindowSlid
     }
 }
 
+// A window of hundreds of thousands of hits is counted afresh in slices on
+// several threads: the counts added up must be those of a tally kept up a
+// piece at a time on one thread, a filter set included.
+TEST_F(LiveFiguresTest, ALargeWindowCountedInSlicesMatchesATallyKeptUpPieceByPiece) {
+    RecordBook large;
+    constexpr int Hits = 240000;
+    large.records.reserve(Hits);
+    const DateTime first = testing::at("2024-03-01 00:00:00");
+    for (int n = 0; n < Hits; ++n) {
+        auto record = testing::makeHit({.file = "/page" + std::to_string(n % 997) + (n % 3 ? ".html" : ".png"),
+                                        .ip = "10." + std::to_string(n / 30000) + "." + std::to_string(n % 251) + ".1",  // some in one slice only
+                                        .code = n % 13 == 0 ? 404 : 200,
+                                        .bytes = n % 500,
+                                        .referrer = n % 4 ? "http://r" + std::to_string(n % 1500) + ".example/" : "-"});
+        record->dateTime = first;
+        record->dateTime.date.addDays(record->dateTime.time.addSeconds(n));
+        large.records.push_back(std::move(record));
+    }
+    Filter noImages;
+    noImages.all = false;
+    noImages.excludeImages = true;
+    noImages.prepare();
+    for (const Filter* filter : {static_cast<const Filter*>(nullptr), static_cast<const Filter*>(&noImages)}) {
+        SCOPED_TRACE(filter ? "no images" : "every hit");
+        RecordBook grown;
+        LiveTally kept;
+        for (std::size_t at = 0; at < large.records.size(); at += 40000) {
+            const auto end = large.records.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(at + 40000, Hits));
+            grown.records.insert(grown.records.end(), large.records.begin() + static_cast<std::ptrdiff_t>(at), end);
+            kept.figures(grown, filter, TimeWindow::All, 20);
+            EXPECT_FALSE(kept.countedAfresh());
+        }
+        LiveTally sliced;
+        EXPECT_TRUE(sliced.wouldCountAfresh(large, filter, TimeWindow::All));
+        const LiveFigures fresh = sliced.figures(large, filter, TimeWindow::All, 20);
+        EXPECT_TRUE(sliced.countedAfresh());
+        EXPECT_FALSE(sliced.wouldCountAfresh(large, filter, TimeWindow::All));
+        EXPECT_EQ(fresh.hits, filter ? 160000u : 240000u);
+        expectSameFigures(kept.figures(large, filter, TimeWindow::All, 20), fresh);
+    }
+}
+
 TEST_F(LiveFiguresTest, AnEmptyBookHasNoFigures) {
     RecordBook empty;
     const LiveFigures figures = liveFigures(empty, nullptr, TimeWindow::LastHour, 10);
