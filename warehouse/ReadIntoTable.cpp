@@ -43,10 +43,10 @@ void appendNumber(std::string& out, uint64_t n) {
 class ChunkWorker {
 public:
     ChunkWorker(HttpTransport& transport, const WarehouseAddress& address, const std::string& sourceName,
-                const std::vector<BatchLines>& held, const DateTime& readStart, const DateTime& readEnd,
-                InsertFormat format, Totals& totals)
+                const std::vector<BatchLines>& held, const LineLayout& layout, const DateTime& readStart,
+                const DateTime& readEnd, InsertFormat format, Totals& totals)
         : table(transport, address), sourceName(sourceName), held(held), readStart(readStart), readEnd(readEnd),
-          format(format), totals(totals) {}
+          format(format), totals(totals), parser(layout) {}
 
     void run(const Chunk& chunk) {
         uint64_t number = chunk.firstLine;
@@ -191,8 +191,10 @@ uint64_t cutChunks(LogSource& source, std::size_t linesPerChunk, const std::func
     return lines;
 }
 
-IntoTableCounts countsOf(const Totals& totals, uint64_t lines) {
+IntoTableCounts countsOf(const Totals& totals, uint64_t lines, const LayoutChoice& choice) {
     IntoTableCounts counts;
+    counts.layout = choice.layout->name;
+    if (!choice.fitted) counts.layoutsTried = choice.tried;
     counts.lines = lines;
     counts.hits = totals.hits;
     counts.outsideRange = totals.outsideRange;
@@ -210,14 +212,19 @@ IntoTableCounts readIntoTable(HitTable& table, LogSource& source, const std::str
     const std::vector<BatchLines> held = table.heldBatches(sourceName);
     Totals totals;
     const std::size_t linesPerChunk = std::max<std::size_t>(options.batchRows, 1);
-    if (options.threads == 0 || !options.connect) {
-        ChunkWorker worker(table.connection(), table.address(), sourceName, held, readStart, readEnd, options.format,
-                           totals);
-        const uint64_t lines = cutChunks(source, linesPerChunk, [&](Chunk&& chunk) {
+    PeekedSource peeked(source);
+    const LayoutChoice choice = chooseLogLayout(peeked);
+    const LineLayout& layout = *choice.layout;
+    // A layout whose lines change how later ones read (W3C's "#Fields:")
+    // needs its lines in order, on one thread.
+    if (options.threads == 0 || !options.connect || layout.keepsState()) {
+        ChunkWorker worker(table.connection(), table.address(), sourceName, held, layout, readStart, readEnd,
+                           options.format, totals);
+        const uint64_t lines = cutChunks(peeked, linesPerChunk, [&](Chunk&& chunk) {
             worker.run(chunk);
             return true;
         });
-        return countsOf(totals, lines);
+        return countsOf(totals, lines, choice);
     }
 
     std::mutex lock;
@@ -229,8 +236,8 @@ IntoTableCounts readIntoTable(HitTable& table, LogSource& source, const std::str
     std::vector<std::thread> workers;
     const auto work = [&](std::unique_ptr<HttpTransport> transport) {
         try {
-            ChunkWorker worker(*transport, table.address(), sourceName, held, readStart, readEnd, options.format,
-                               totals);
+            ChunkWorker worker(*transport, table.address(), sourceName, held, layout, readStart, readEnd,
+                               options.format, totals);
             for (;;) {
                 Chunk chunk;
                 {
@@ -255,7 +262,7 @@ IntoTableCounts readIntoTable(HitTable& table, LogSource& source, const std::str
     uint64_t lines = 0;
     std::exception_ptr readFailure;
     try {
-        lines = cutChunks(source, linesPerChunk, [&](Chunk&& chunk) {
+        lines = cutChunks(peeked, linesPerChunk, [&](Chunk&& chunk) {
             std::unique_lock<std::mutex> held(lock);
             changed.wait(held, [&] { return queue.size() < maxQueued || failure; });
             if (failure) return false;
@@ -274,7 +281,7 @@ IntoTableCounts readIntoTable(HitTable& table, LogSource& source, const std::str
     for (std::thread& worker : workers) worker.join();
     if (failure) std::rethrow_exception(failure);
     if (readFailure) std::rethrow_exception(readFailure);
-    return countsOf(totals, lines);
+    return countsOf(totals, lines, choice);
 }
 
 IntoTableCounts readIntoTable(HitTable& table, LogSource& source, const std::string& sourceName,

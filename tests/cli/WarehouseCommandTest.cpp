@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "cli/ClickHouseServer.h"
@@ -182,6 +183,41 @@ TEST_F(WarehouseTest, AReReadAddsNothingAndAGrownLogOnlyItsNewLines) {
     EXPECT_EQ(count("web.hits"), once + 1);
     EXPECT_EQ(server.query("SELECT count() FROM (SELECT DISTINCT source_file, source_line FROM web.hits)"),
               server.query("SELECT count() FROM web.hits"));
+}
+
+// A log of another layout is read as read reads it: detected per file, its
+// virtual hosts, times served and zones in the table, and the views from
+// the table the views of the log.
+TEST_F(WarehouseTest, LogsOfOtherLayoutsArriveWithTheirOwnFields) {
+    const std::string address = server.address("web.hits");
+    const CliRun read =
+        sandbox.run({"read", fixture("vhost_combined.log"), fixture("nginx.jsonl"), "--into", address});
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_NE(read.err.find("vhost_combined.log: vhost_combined; "), std::string::npos) << read.err;
+    EXPECT_NE(read.err.find("nginx.jsonl: json)"), std::string::npos) << read.err;
+    EXPECT_NE(read.err.find("9 records added"), std::string::npos) << read.err;
+    EXPECT_NE(read.err.find("1 line not understood"), std::string::npos) << read.err;
+    EXPECT_EQ(server.query("SELECT virtual_host, time_served_us, utc_offset, toString(time_utc), protocol, source_line "
+                           "FROM web.hits ORDER BY source_file DESC, source_line FORMAT TabSeparated"),
+              "shop.example\t-1\t60\t2004-01-05 22:50:00\tHTTP/1.1\t1\n"
+              "shop.example\t-1\t60\t2004-01-05 22:50:05\tHTTP/1.1\t2\n"
+              "blog.example\t-1\t60\t2004-01-05 23:10:00\tHTTP/1.0\t3\n"
+              "blog.example\t-1\t60\t2004-01-05 23:12:00\tHTTP/2.0\t4\n"
+              "shop.example\t-1\t60\t2004-01-05 23:20:00\tHTTP/1.1\t5\n"
+              "api.example\t10000\t60\t2024-01-05 12:55:36\tHTTP/1.1\t1\n"
+              "api.example\t250000\t60\t2024-01-05 12:55:40\tHTTP/1.1\t2\n"
+              "www.example\t1500000\t-300\t2024-01-05 13:00:00\tHTTP/2.0\t3\n"
+              "caddy.example\t2500\t0\t2024-01-05 12:55:36\t\t5\n");
+    for (const auto& [log, table] : {std::pair{"vhost_combined.log", "web.vhosts"}, std::pair{"nginx.jsonl", "web.json"}}) {
+        ASSERT_EQ(sandbox.run({"read", fixture(log), "--into", server.address(table)}).status, 0);
+        for (const char* view : {"Default Records", "File Summary", "Total Summary"}) {
+            const CliRun mine = sandbox.run({"show", fixture(log), "--format", "tsv", "--view", view});
+            const CliRun theirs = sandbox.run({"show", server.address(table), "--format", "tsv", "--view", view});
+            ASSERT_EQ(mine.status, 0) << mine.err;
+            ASSERT_EQ(theirs.status, 0) << theirs.err;
+            EXPECT_EQ(theirs.out, mine.out) << log << ", " << view;
+        }
+    }
 }
 
 TEST_F(WarehouseTest, LogTextArrivesByteForByte) {
