@@ -90,7 +90,8 @@ void readIntoWarehouse(const ReadArgs& a) {
     const auto transport = connectWarehouse(address);
     warehouse::HitTable table(*transport, address);
     try {
-        table.prepare();
+        const std::string added = table.prepare();
+        if (!added.empty()) printStatus(added);
     } catch (const warehouse::WarehouseError& error) {
         throw inputError(error.what());
     }

@@ -19,6 +19,7 @@
 
 #include "cli/ClickHouseServer.h"
 #include "cli/CliRunner.h"
+#include "warehouse/HitColumns.h"
 #include "warehouse/HitTable.h"
 #include "warehouse/WarehouseAddress.h"
 
@@ -220,6 +221,44 @@ TEST_F(WarehouseTest, LogsOfOtherLayoutsArriveWithTheirOwnFields) {
     }
 }
 
+// The CREATE TABLE of a table of hits made before the virtual host and
+// time served, with `extra` after its columns.
+std::string tableBeforeLayouts(const std::string& table, const std::string& extra = {}) {
+    std::string sql = "CREATE TABLE " + table + " (";
+    for (const warehouse::HitColumn& column : warehouse::hitColumns()) {
+        if (column.addedDefault) continue;
+        sql += std::string(column.name) + " " + column.clickHouseType + ", ";
+    }
+    sql.resize(sql.size() - 2);
+    return sql + extra + ") ENGINE = MergeTree() PARTITION BY toYYYYMM(time) ORDER BY (time, file)";
+}
+
+TEST_F(WarehouseTest, ATableMadeBeforeTheLayoutColumnsGetsThemAndKeepsItsHits) {
+    server.query(tableBeforeLayouts("web.old"));
+    server.query("INSERT INTO web.old (client_address, source_file) VALUES ('10.1.1.1', 'before.log')");
+    const CliRun read = sandbox.run({"read", fixture("vhost_combined.log"), "--into", server.address("web.old")});
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_NE(read.err.find("Added the columns virtual_host, time_served_us to web.old"), std::string::npos) << read.err;
+    EXPECT_EQ(server.query("SELECT source_file = 'before.log', virtual_host, time_served_us, count() FROM web.old "
+                           "GROUP BY source_file, virtual_host, time_served_us ORDER BY source_file, virtual_host FORMAT TabSeparated"),
+              "0\tblog.example\t-1\t2\n0\tshop.example\t-1\t3\n1\t\t-1\t1\n");
+    const CliRun again = sandbox.run({"read", fixture("vhost_combined.log"), "--into", server.address("web.old")});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.err.find("Added the columns"), std::string::npos) << again.err;
+
+    // Any other difference is refused, named, and nothing is added.
+    server.query(tableBeforeLayouts("web.other", ", note String"));
+    const CliRun refused = sandbox.run({"read", fixture("combined.log"), "--into", server.address("web.other")});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("not a table of hits: column note is not one of the hit columns; no column "
+                               "virtual_host, time_served_us"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(server.query("SELECT count() FROM system.columns WHERE database = 'web' AND table = 'other' AND "
+                           "name = 'virtual_host'"),
+              "0\n");
+}
+
 TEST_F(WarehouseTest, LogTextArrivesByteForByte) {
     // Each field holds what could end a TSV value, a string literal or a
     // terminal line: backslashes, quotes, tabs, escapes, bytes that are not UTF-8, SQL.
@@ -391,6 +430,38 @@ TEST(WarehouseShards, ADistributedTableOverTwoServersAnswersAsOneTable) {
     // A re-read through the Distributed table adds nothing either.
     const CliRun again = sandbox.run({"read", log, "--into", first.address("web.hits")});
     EXPECT_NE(again.err.find(" 0 records added"), std::string::npos) << again.err;
+}
+
+// A Distributed table made before the layout columns: what to run on the
+// shards is named, nothing is changed; once run, the read goes in.
+TEST(WarehouseShards, ADistributedTableMadeBeforeTheLayoutColumnsNamesWhatToRunOnItsShards) {
+    CLICKHOUSE_OR_SKIP();
+    ClickHouseServer server;
+    server.shardsWith({server.tcpPort()});
+    server.start();
+    server.query("CREATE DATABASE web");
+    server.query(tableBeforeLayouts("web.hits_local"));
+    server.query("CREATE TABLE web.hits AS web.hits_local ENGINE = Distributed(shards, web, hits_local, rand())");
+    unsetenv("TRAWLEX_CLICKHOUSE_USER");
+    unsetenv("TRAWLEX_CLICKHOUSE_PASSWORD");
+    CliSandbox sandbox;
+    const CliRun refused = sandbox.run({"read", fixture("vhost_combined.log"), "--into", server.address("web.hits")});
+    EXPECT_EQ(refused.status, 2);
+    const std::string shards =
+        "ALTER TABLE web.hits_local ADD COLUMN virtual_host String DEFAULT '' AFTER is_page, "
+        "ADD COLUMN time_served_us Int32 DEFAULT -1 AFTER virtual_host";
+    const std::string here =
+        "ALTER TABLE web.hits ADD COLUMN virtual_host String DEFAULT '' AFTER is_page, "
+        "ADD COLUMN time_served_us Int32 DEFAULT -1 AFTER virtual_host";
+    EXPECT_NE(refused.err.find("on every shard of cluster shards run " + shards + ", then here " + here),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(server.query("SELECT count() FROM web.hits_local"), "0\n");
+    server.query(shards);
+    server.query(here);
+    const CliRun read = sandbox.run({"read", fixture("vhost_combined.log"), "--into", server.address("web.hits")});
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(server.query("SELECT count(), uniqExact(virtual_host) FROM web.hits_local FORMAT TabSeparated"), "5\t2\n");
 }
 
 }  // namespace
