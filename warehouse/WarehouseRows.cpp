@@ -6,6 +6,8 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 
 #include "book/RecordBook.h"
 #include "book/SummaryOrder.h"
@@ -47,9 +49,23 @@ std::string entryCondition(const std::string& table) {
     return "is_page = 1 AND (client_address, time, file) GLOBAL IN (" + visitEntriesSql(table) + ")";
 }
 
-// The column of a Visits view's grouping column: an entry record's own value.
+// Each visit's entry (client, time, file) and the file of its exit: the last
+// page hit before the next visit's entry, or the client's last page hit.
+std::string visitExitsSql(const std::string& table) {
+    return "SELECT client_address, tupleElement(hs[entry], 1) AS time, tupleElement(hs[entry], 2) AS file, "
+           "tupleElement(hs[exit], 2) AS exit_file FROM (SELECT client_address, hs, starts, "
+           "arrayMap(i -> toUInt32(i - 1), arrayPushBack(arrayPopFront(starts), toUInt32(length(hs) + 1))) AS ends "
+           "FROM (SELECT client_address, hs, "
+           "arrayFilter((i, t, p) -> t - p > 1800, arrayEnumerate(hs), ts, arrayPushFront(arrayPopBack(ts), toUInt32(0))) "
+           "AS starts FROM (" + entriesPerClientSql(table) + "))) ARRAY JOIN starts AS entry, ends AS exit";
+}
+
+// The column of a Visits view's grouping column: an entry record's own
+// value, or its visit's exit.
 const char* visitColumnOf(ColumnId column, int level) {
     switch (column) {
+    case ColumnId::ExitPage:
+        return "exit_file";
     case ColumnId::EntryPage:
         return "file";
     case ColumnId::EntryReferrer:
@@ -79,7 +95,7 @@ std::vector<ColumnId> groupColumns(const ViewDetails& view) {
 
 [[noreturn]] void notAvailable(ColumnId column) {
     throw WarehouseError("the column " + columnInfo(column).heading +
-                         " is not available on a ClickHouse table (of the visit columns a table answers only the entry columns of a Visits view)");
+                         " is not available on a ClickHouse table (of the visit columns a table answers only the entry columns and Exit Page of a Visits view)");
 }
 
 // The grouping expressions of a summary or visits view; a search string
@@ -118,9 +134,13 @@ std::string summarySql(const RecordBook& book, const std::string& table, bool vi
     const std::string where = filterSql(book.activeFilter(), domainLevel);
     // A visit counts once, by its entry hit, even where a client asked for
     // the same page twice in the second the visit began.
-    const std::string from = visits ? "(SELECT * FROM " + table + " WHERE (" + where + ") AND " +
-                                          entryCondition(table) + " LIMIT 1 BY client_address, time, file)"
-                                    : table + " WHERE " + where;
+    std::string from = visits ? "(SELECT * FROM " + table + " WHERE (" + where + ") AND " + entryCondition(table) +
+                                    " LIMIT 1 BY client_address, time, file)"
+                              : table + " WHERE " + where;
+    const auto& columns = book.currentView->columns;
+    if (visits && std::find(columns.begin(), columns.end(), ColumnId::ExitPage) != columns.end()) {
+        from += " ANY LEFT JOIN (" + visitExitsSql(table) + ") USING (client_address, time, file)";
+    }
     std::string sql = "SELECT ";
     if (!keys.empty()) sql += join(keys) + ", ";
     sql += std::string("count(), sum(") + Bytes + ") FROM " + from;
@@ -204,6 +224,17 @@ RecordPtr recordFromRow(const TsvRow& row) {
     return record;
 }
 
+// The record a row's Exit Page points to: one per file, kept while the
+// process runs, as rows of any view built may still show it.
+Record* exitRecordOf(StringId file) {
+    static std::mutex lock;
+    static std::unordered_map<StringId, Record> exits;
+    const std::lock_guard<std::mutex> held(lock);
+    const auto [at, made] = exits.try_emplace(file);
+    if (made) at->second.fileId = file;
+    return &at->second;
+}
+
 void setGroupValue(Record& record, ColumnId column, const std::string& value, const std::string* present) {
     switch (column) {
     case ColumnId::IpAddress:
@@ -212,6 +243,9 @@ void setGroupValue(Record& record, ColumnId column, const std::string& value, co
     case ColumnId::File:
     case ColumnId::EntryPage:
         record.fileId = internText(fileNames, value);
+        break;
+    case ColumnId::ExitPage:
+        record.visitExit = exitRecordOf(internText(fileNames, value));
         break;
     case ColumnId::Referrer:
     case ColumnId::EntryReferrer:

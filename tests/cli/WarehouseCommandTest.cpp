@@ -75,6 +75,8 @@ const std::vector<std::vector<std::string>> ViewsCompared = {
     {"--type", "summary", "--columns", "User Agent,File", "--exclude-images"},
     {"--type", "summary", "--columns", "IP Address", "--include-codes", "404"},
     {"--type", "visits", "--columns", "Entry Referrer Domain,IP Address"},
+    {"--type", "visits", "--columns", "Exit Page"},
+    {"--type", "visits", "--columns", "Entry Page,Exit Page,IP Address", "--exclude-domains", "www.example.com"},
     {"--type", "record", "--client-address", "10.0.1.2", "--from", "03/01/24", "--to", "05/01/24"},
     {"--view", "File Summary", "--pages-only", "--exclude-domains", "www.example.com", "--limit", "5"},
 };
