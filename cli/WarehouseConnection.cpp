@@ -89,6 +89,32 @@ void addViewsFileOption(CLI::App& command) {
 
 bool viewsFileGiven() { return !viewsFile().empty(); }
 
+namespace {
+
+// The table this run's book is attached to.
+struct Attached {
+    warehouse::WarehouseAddress address;
+    std::shared_ptr<warehouse::HttpTransport> transport;
+};
+
+Attached& attached() {
+    static Attached table;
+    return table;
+}
+
+}  // namespace
+
+std::vector<std::vector<uint64_t>> warehouseDailySeries(const RecordBook& book, const std::vector<RowPtr>& rows,
+                                                        Date from, Date to, warehouse::DayMeasure measure) {
+    const Attached& table = attached();
+    if (!table.transport) throw inputError("no ClickHouse table is attached");
+    try {
+        return warehouse::warehouseDailySeries(book, *table.transport, table.address, rows, from, to, measure);
+    } catch (const warehouse::WarehouseError& error) {
+        throw inputError(error.what());
+    }
+}
+
 void attachWarehouse(RecordBook& book, const std::string& text) {
     const warehouse::WarehouseAddress address = warehouseAddress(text);
     if (!viewsFile().empty()) {
@@ -99,6 +125,7 @@ void attachWarehouse(RecordBook& book, const std::string& text) {
         book.rows.clear();
     }
     std::shared_ptr<warehouse::HttpTransport> transport = connectWarehouse(address);
+    attached() = Attached{address, transport};
     book.rowsElsewhere = [address, transport](RecordBook& each) {
         try {
             warehouse::buildWarehouseRows(each, *transport, address);

@@ -11,10 +11,15 @@
 //     clickhouses://, the certificates to trust in place of the system's
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "core/Date.h"
+#include "views/ViewRecord.h"
 #include "warehouse/HttpTransport.h"
+#include "warehouse/WarehouseRows.h"
 #include "warehouse/WarehouseAddress.h"
 
 namespace CLI {
@@ -40,5 +45,10 @@ void addViewsFileOption(CLI::App& command);
 void attachWarehouse(RecordBook& book, const std::string& address);
 // True when --views was given (it is refused with any other input).
 bool viewsFileGiven();
+
+// chart --daily of rows of the current summary or Visits view of the book
+// attached to a table: their days counted by the server. Throws CliError.
+std::vector<std::vector<uint64_t>> warehouseDailySeries(const RecordBook& book, const std::vector<RowPtr>& rows,
+                                                        Date from, Date to, warehouse::DayMeasure measure);
 
 }  // namespace trawlex::cli

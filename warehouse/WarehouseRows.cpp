@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -129,9 +130,11 @@ std::string recordSql(const RecordBook& book, const std::string& table) {
            filterSql(book.activeFilter(), domainLevel) + " ORDER BY time, file FORMAT TabSeparated";
 }
 
-std::string summarySql(const RecordBook& book, const std::string& table, bool visits) {
-    const std::vector<std::string> keys = groupExpressions(groupColumns(*book.currentView), visits, domainLevel);
-    const std::string where = filterSql(book.activeFilter(), domainLevel);
+// The hits a summary counts: those passing the filter (and `also`, a
+// condition of the program's own), or for visits their entry hits.
+std::string summaryFrom(const RecordBook& book, const std::string& table, bool visits, const std::string& also = {}) {
+    std::string where = filterSql(book.activeFilter(), domainLevel);
+    if (!also.empty()) where = "(" + where + ") AND " + also;
     // A visit counts once, by its entry hit, even where a client asked for
     // the same page twice in the second the visit began.
     std::string from = visits ? "(SELECT * FROM " + table + " WHERE (" + where + ") AND " + entryCondition(table) +
@@ -141,6 +144,12 @@ std::string summarySql(const RecordBook& book, const std::string& table, bool vi
     if (visits && std::find(columns.begin(), columns.end(), ColumnId::ExitPage) != columns.end()) {
         from += " ANY LEFT JOIN (" + visitExitsSql(table) + ") USING (client_address, time, file)";
     }
+    return from;
+}
+
+std::string summarySql(const RecordBook& book, const std::string& table, bool visits) {
+    const std::vector<std::string> keys = groupExpressions(groupColumns(*book.currentView), visits, domainLevel);
+    const std::string from = summaryFrom(book, table, visits);
     std::string sql = "SELECT ";
     if (!keys.empty()) sql += join(keys) + ", ";
     sql += std::string("count(), sum(") + Bytes + ") FROM " + from;
@@ -274,22 +283,33 @@ void setGroupValue(Record& record, ColumnId column, const std::string& value, co
     }
 }
 
+// The group a row of a summary answer stands for, from its leading fields.
+Record groupOf(const TsvRow& row, const std::vector<ColumnId>& keys) {
+    Record group;
+    std::size_t at = 0;
+    for (const ColumnId c : keys) {
+        const bool withPresence = c == ColumnId::SearchString || c == ColumnId::EntrySearchString;
+        setGroupValue(group, c, row[at], withPresence ? &row[at + 1] : nullptr);
+        at += withPresence ? 2 : 1;
+    }
+    return group;
+}
+
+std::size_t keyFields(const std::vector<ColumnId>& keys) {
+    std::size_t fields = 0;
+    for (const ColumnId c : keys) fields += (c == ColumnId::SearchString || c == ColumnId::EntrySearchString) ? 2 : 1;
+    return fields;
+}
+
 void buildSummary(RecordBook& book, const std::string& answer, bool visits) {
     const std::vector<ColumnId> keys = groupColumns(*book.currentView);
-    std::size_t fields = 2;
-    for (const ColumnId c : keys) fields += (c == ColumnId::SearchString || c == ColumnId::EntrySearchString) ? 2 : 1;
+    const std::size_t fields = keyFields(keys) + 2;
     std::vector<std::shared_ptr<SummaryViewRecord>> summary;
     for (const TsvRow& row : parseTsvAnswer(answer)) {
         need(row, fields);
         const uint64_t hits = unsignedField(row[fields - 2]);
         if (hits == 0) continue;  // no GROUP BY over no hits still answers one row
-        Record group;
-        std::size_t at = 0;
-        for (const ColumnId c : keys) {
-            const bool withPresence = c == ColumnId::SearchString || c == ColumnId::EntrySearchString;
-            setGroupValue(group, c, row[at], withPresence ? &row[at + 1] : nullptr);
-            at += withPresence ? 2 : 1;
-        }
+        Record group = groupOf(row, keys);
         if (visits) group.isPage = true;
         auto summaryRow = std::make_shared<SummaryViewRecord>(group);
         summaryRow->setHits(static_cast<unsigned>(std::min<uint64_t>(hits, std::numeric_limits<unsigned>::max())));
@@ -402,6 +422,60 @@ void buildWarehouseRows(RecordBook& book, HttpTransport& transport, const Wareho
         buildTotals(book, transport, table);
         return;
     }
+}
+
+namespace {
+
+std::string dateLiteral(Date day) {
+    char text[40];
+    std::snprintf(text, sizeof text, "toDate('%04d-%02d-%02d')", day.year(), day.month(), day.day());
+    return text;
+}
+
+}  // namespace
+
+std::string warehouseDailySql(const RecordBook& book, const WarehouseAddress& address, Date from, Date to,
+                              DayMeasure measure) {
+    const bool visits = book.currentViewType == ViewType::Visits;
+    const std::vector<std::string> keys = groupExpressions(groupColumns(*book.currentView), visits, domainLevel);
+    const std::string range = "toDate(time) >= " + dateLiteral(from) + " AND toDate(time) <= " + dateLiteral(to);
+    // Visits of summary rows: the rows' hits that begin a visit.
+    const std::string rows = summaryFrom(book, address.qualifiedTable(), visits || measure == DayMeasure::Visits, range);
+    std::string value = "count()";
+    if (measure == DayMeasure::Bytes) value = std::string("sum(") + Bytes + ")";
+    if (measure == DayMeasure::Visitors) value = "uniqExact(client_address, user_agent)";
+    std::string sql = "SELECT ";
+    for (const std::string& key : keys) sql += key + ", ";
+    sql += "toDate(time) AS day, " + value + " FROM " + rows + " GROUP BY ";
+    for (const std::string& key : keys) sql += key + ", ";
+    return sql + "day FORMAT TabSeparated";
+}
+
+std::vector<std::vector<uint64_t>> warehouseDailySeries(const RecordBook& book, HttpTransport& transport,
+                                                        const WarehouseAddress& address,
+                                                        const std::vector<RowPtr>& rows, Date from, Date to,
+                                                        DayMeasure measure) {
+    const int days = to < from ? 0 : to.daysSince(from) + 1;
+    std::vector<std::vector<uint64_t>> series(rows.size(), std::vector<uint64_t>(static_cast<std::size_t>(days), 0));
+    if (days == 0 || rows.empty()) return series;
+    const std::vector<ColumnId> keys = groupColumns(*book.currentView);
+    const std::size_t fields = keyFields(keys) + 2;
+    for (const TsvRow& row : parseTsvAnswer(transport.post(warehouseDailySql(book, address, from, to, measure), ""))) {
+        need(row, fields);
+        const Date day = dateTimeField(row[fields - 2]).date;
+        if (day < from || to < day) continue;
+        Record group = groupOf(row, keys);
+        if (book.currentViewType == ViewType::Visits) group.isPage = true;
+        // A row of the answer counts for the chosen row whose group it is, by
+        // the engine's own comparison of groups.
+        const SummaryViewRecord answer(group);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            if (rows[r]->compareGroup(book.currentView->columns, answer) == 0) {
+                series[r][static_cast<std::size_t>(day.daysSince(from))] += unsignedField(row[fields - 1]);
+            }
+        }
+    }
+    return series;
 }
 
 }  // namespace trawlex::warehouse

@@ -163,8 +163,30 @@ TEST_F(WarehouseTest, ViewsAndFilterSetsOfADatabaseRunOnTheTable) {
     ASSERT_EQ(sandbox.run({"chart", server.address("web.hits"), "--view", "File Summary", "--first", "5", "-o",
                            sandbox.path("w.svg")}).status, 0);
     EXPECT_EQ(sandbox.read("w.svg"), sandbox.read("l.svg"));
+    // Daily charts of rows: their days counted by the server, drawn alike.
+    const std::vector<std::vector<std::string>> daily = {
+        {"--view", "File Summary", "--rows", "/index.html", "/news.html"},
+        {"--view", "File Summary", "--rows", "/", "--measure", "visits", "--filter", "Errors"},
+        {"--view", "Domain Referrer Summary", "--rows", "www.google.com", "- (no referrer)", "--measure", "visitors"},
+        {"--view", "Entry Pages", "--rows", "/news.html", "/", "--bytes"},
+        {"--view", "Entry Pages", "--rows", "/docs/", "--measure", "visitors"},
+        {"--type", "total", "--rows", "Hits", "Pages", "Visits"},
+    };
+    for (const auto& chart : daily) {
+        std::vector<std::string> mine{"chart", site, "--daily", "--from", "01/01/24", "--to", "20/02/24", "-o",
+                                      sandbox.path("dl.svg")};
+        std::vector<std::string> theirs{"chart", server.address("web.hits"), "--views", site, "--daily", "--from",
+                                        "01/01/24", "--to", "20/02/24", "-o", sandbox.path("dw.svg")};
+        mine.insert(mine.end(), chart.begin(), chart.end());
+        theirs.insert(theirs.end(), chart.begin(), chart.end());
+        const CliRun local = sandbox.run(mine);
+        const CliRun remote = sandbox.run(theirs);
+        ASSERT_EQ(local.status, 0) << local.err;
+        ASSERT_EQ(remote.status, 0) << chart[1] << ": " << remote.err;
+        EXPECT_EQ(sandbox.read("dw.svg"), sandbox.read("dl.svg")) << chart[1] << " " << chart[3];
+    }
     // What needs each hit's visit is refused, not answered wrongly.
-    const CliRun exits = sandbox.run({"show", server.address("web.hits"), "--type", "visits", "--columns", "Exit Page"});
+    const CliRun exits = sandbox.run({"show", server.address("web.hits"), "--type", "summary", "--columns", "Exit Page"});
     EXPECT_EQ(exits.status, 2);
     EXPECT_NE(exits.err.find("Exit Page is not available on a ClickHouse table"), std::string::npos) << exits.err;
 }
