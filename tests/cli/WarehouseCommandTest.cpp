@@ -191,6 +191,47 @@ TEST_F(WarehouseTest, ViewsAndFilterSetsOfADatabaseRunOnTheTable) {
     EXPECT_NE(exits.err.find("Exit Page is not available on a ClickHouse table"), std::string::npos) << exits.err;
 }
 
+// Views and filter sets copied beside the hits serve every later command
+// without --views; the newest copy counts; a copy that is no database is refused.
+TEST_F(WarehouseTest, ViewsCopiedBesideTheTableServeEveryCommand) {
+    sandbox.write("varied.log", variedLog(800));
+    const std::string log = sandbox.path("varied.log");
+    const std::string site = sandbox.path("site.twx");
+    const std::string address = server.address("web.hits");
+    ASSERT_EQ(sandbox.run({"read", log, "--db", site}).status, 0);
+    ASSERT_EQ(sandbox.run({"read", log, "--into", address}).status, 0);
+    ASSERT_EQ(sandbox.run({"view", "add", "Agents", "--db", site, "--type", "summary", "--columns", "User Agent,Code"}).status, 0);
+    ASSERT_EQ(sandbox.run({"filter", "add", "Errors", "--db", site, "--include-codes", "404"}).status, 0);
+    const CliRun copy = sandbox.run({"views", site, "--copy-to", address});
+    ASSERT_EQ(copy.status, 0) << copy.err;
+    EXPECT_NE(copy.out.find("beside web.hits."), std::string::npos) << copy.out;
+
+    const CliRun listed = sandbox.run({"views", address});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(listed.out, sandbox.run({"views", site}).out);
+    const CliRun mine = sandbox.run({"show", site, "--view", "Agents", "--filter", "Errors", "--format", "csv"});
+    const CliRun theirs = sandbox.run({"show", address, "--view", "Agents", "--filter", "Errors", "--format", "csv"});
+    ASSERT_EQ(theirs.status, 0) << theirs.err;
+    EXPECT_EQ(theirs.out, mine.out);
+
+    ASSERT_EQ(sandbox.run({"view", "add", "Codes", "--db", site, "--type", "summary", "--columns", "Code"}).status, 0);
+    ASSERT_EQ(sandbox.run({"views", site, "--copy-to", address}).status, 0);
+    const CliRun codes = sandbox.run({"show", address, "--view", "Codes", "--format", "csv"});
+    ASSERT_EQ(codes.status, 0) << codes.err;
+    EXPECT_EQ(codes.out, sandbox.run({"show", site, "--view", "Codes", "--format", "csv"}).out);
+    EXPECT_EQ(count("web.hits_views"), 2u);
+
+    // A row of the views table is outside input like any file.
+    server.query("INSERT INTO web.hits_views VALUES (now(), 18446744073709551615, 'not a database; DROP TABLE web.hits')");
+    const CliRun refused = sandbox.run({"show", address, "--view", "Codes"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("the view definitions in web.hits_views cannot be used"), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(server.query("EXISTS TABLE web.hits"), "1\n");
+    // --views still takes precedence.
+    EXPECT_EQ(sandbox.run({"show", address, "--views", site, "--view", "Codes", "--format", "csv"}).out, codes.out);
+}
+
 TEST_F(WarehouseTest, AReReadAddsNothingAndAGrownLogOnlyItsNewLines) {
     const std::string first = variedLog(1500);
     sandbox.write("grow.log", first);
