@@ -42,23 +42,23 @@ std::string entriesPerClientSql(const std::string& table) {
 // GLOBAL, so that over a Distributed table the visits are worked out once,
 // over every shard's hits.
 std::string visitEntriesSql(const std::string& table) {
-    return "SELECT client_address, tupleElement(e, 1), tupleElement(e, 2) FROM (" + entriesPerClientSql(table) +
-           ") ARRAY JOIN entries AS e";
+    return "SELECT client_address, tupleElement(e, 1), tupleElement(e, 2) FROM (SELECT client_address, entries FROM (" +
+           entriesPerClientSql(table) + ")) ARRAY JOIN entries AS e";
 }
 
 std::string entryCondition(const std::string& table) {
     return "is_page = 1 AND (client_address, time, file) GLOBAL IN (" + visitEntriesSql(table) + ")";
 }
 
-// Each visit's entry (client, time, file) and the file of its exit: the last
-// page hit before the next visit's entry, or the client's last page hit.
+// Each visit's entry (client, time, file) and the file of its exit: the
+// page hits followed by more than 1800 seconds without one (or by none) end
+// the visits, in the order their entries begin them. Only the two lists go
+// through the ARRAY JOIN: a column beside them would be copied for each visit.
 std::string visitExitsSql(const std::string& table) {
-    return "SELECT client_address, tupleElement(hs[entry], 1) AS time, tupleElement(hs[entry], 2) AS file, "
-           "tupleElement(hs[exit], 2) AS exit_file FROM (SELECT client_address, hs, starts, "
-           "arrayMap(i -> toUInt32(i - 1), arrayPushBack(arrayPopFront(starts), toUInt32(length(hs) + 1))) AS ends "
-           "FROM (SELECT client_address, hs, "
-           "arrayFilter((i, t, p) -> t - p > 1800, arrayEnumerate(hs), ts, arrayPushFront(arrayPopBack(ts), toUInt32(0))) "
-           "AS starts FROM (" + entriesPerClientSql(table) + "))) ARRAY JOIN starts AS entry, ends AS exit";
+    return "SELECT client_address, tupleElement(e, 1) AS time, tupleElement(e, 2) AS file, "
+           "tupleElement(x, 2) AS exit_file FROM (SELECT client_address, entries, "
+           "arrayFilter((h, t, n) -> n - t > 1800, hs, ts, arrayPushBack(arrayPopFront(ts), toUInt32(4294967295))) "
+           "AS exits FROM (" + entriesPerClientSql(table) + ")) ARRAY JOIN entries AS e, exits AS x";
 }
 
 // The column of a Visits view's grouping column: an entry record's own
@@ -131,25 +131,38 @@ std::string recordSql(const RecordBook& book, const std::string& table) {
 }
 
 // The hits a summary counts: those passing the filter (and `also`, a
-// condition of the program's own), or for visits their entry hits.
-std::string summaryFrom(const RecordBook& book, const std::string& table, bool visits, const std::string& also = {}) {
+// condition of the program's own), or for visits their entry hits. `used`
+// names the columns the query reads of them, besides client, time, file and bytes.
+std::string summaryFrom(const RecordBook& book, const std::string& table, bool visits,
+                        const std::vector<std::string>& used, const std::string& also = {}) {
     std::string where = filterSql(book.activeFilter(), domainLevel);
     if (!also.empty()) where = "(" + where + ") AND " + also;
     // A visit counts once, by its entry hit, even where a client asked for
     // the same page twice in the second the visit began.
-    std::string from = visits ? "(SELECT * FROM " + table + " WHERE (" + where + ") AND " + entryCondition(table) +
-                                    " LIMIT 1 BY client_address, time, file)"
-                              : table + " WHERE " + where;
-    const auto& columns = book.currentView->columns;
-    if (visits && std::find(columns.begin(), columns.end(), ColumnId::ExitPage) != columns.end()) {
-        from += " ANY LEFT JOIN (" + visitExitsSql(table) + ") USING (client_address, time, file)";
+    if (!visits) return table + " WHERE " + where;
+    // Only the columns used of the entry hits: the page hits are many, and their texts long.
+    std::string read = "client_address, time, file, bytes";
+    for (const std::string& column : used) {
+        if (column != "exit_file" && (", " + read + ",").find(", " + column + ",") == std::string::npos) {
+            read += ", " + column;
+        }
     }
-    return from;
+    const auto& columns = book.currentView->columns;
+    if (std::find(columns.begin(), columns.end(), ColumnId::ExitPage) != columns.end()) {
+        // The exits list every visit's entry once: joined to the page hits,
+        // they pick out the entries as the IN condition would, in one pass
+        // over the clients' hits instead of two.
+        return "(SELECT " + read + " FROM " + table + " WHERE (" + where +
+               ") AND is_page = 1 LIMIT 1 BY client_address, time, file) ANY INNER JOIN (" + visitExitsSql(table) +
+               ") USING (client_address, time, file)";
+    }
+    return "(SELECT " + read + " FROM " + table + " WHERE (" + where + ") AND " + entryCondition(table) +
+           " LIMIT 1 BY client_address, time, file)";
 }
 
 std::string summarySql(const RecordBook& book, const std::string& table, bool visits) {
     const std::vector<std::string> keys = groupExpressions(groupColumns(*book.currentView), visits, domainLevel);
-    const std::string from = summaryFrom(book, table, visits);
+    const std::string from = summaryFrom(book, table, visits, keys);
     std::string sql = "SELECT ";
     if (!keys.empty()) sql += join(keys) + ", ";
     sql += std::string("count(), sum(") + Bytes + ") FROM " + from;
@@ -164,8 +177,8 @@ std::string totalSql(const std::string& table) {
 }
 
 std::string visitsByDaySql(const std::string& table) {
-    return "SELECT toDate(tupleElement(e, 1)) AS day, count() FROM (" + entriesPerClientSql(table) +
-           ") ARRAY JOIN entries AS e GROUP BY day FORMAT TabSeparated";
+    return "SELECT toDate(tupleElement(e, 1)) AS day, count() FROM (SELECT entries FROM (" + entriesPerClientSql(table) +
+           ")) ARRAY JOIN entries AS e GROUP BY day FORMAT TabSeparated";
 }
 
 // Numbers from the server: a field that is no number is an answer of
@@ -440,7 +453,10 @@ std::string warehouseDailySql(const RecordBook& book, const WarehouseAddress& ad
     const std::vector<std::string> keys = groupExpressions(groupColumns(*book.currentView), visits, domainLevel);
     const std::string range = "toDate(time) >= " + dateLiteral(from) + " AND toDate(time) <= " + dateLiteral(to);
     // Visits of summary rows: the rows' hits that begin a visit.
-    const std::string rows = summaryFrom(book, address.qualifiedTable(), visits || measure == DayMeasure::Visits, range);
+    std::vector<std::string> used = keys;
+    used.emplace_back("user_agent");
+    const std::string rows =
+        summaryFrom(book, address.qualifiedTable(), visits || measure == DayMeasure::Visits, used, range);
     std::string value = "count()";
     if (measure == DayMeasure::Bytes) value = std::string("sum(") + Bytes + ")";
     if (measure == DayMeasure::Visitors) value = "uniqExact(client_address, user_agent)";
