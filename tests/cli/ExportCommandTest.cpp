@@ -109,6 +109,16 @@ TEST(ExportCommand, ALogIsReadWithTheLayoutReadChoosesForIt) {
         // A host named by the file name, for a layout that logs none.
         {"combined.log", {"--host-patterns", "comb*.log=files.example"}, 7, 0,
          {"\"virtual_host\":\"files.example\","}},
+        // Behind a proxy: the client is the first address X-Forwarded-For lists.
+        {"proxied.log",
+         {"--log-layout",
+          R"($remote_addr - $remote_user [$time_local] "$request" $status $body_bytes_sent "$http_referer" )"
+          R"("$http_user_agent" "$http_x_forwarded_for")",
+          "--x-forwarded-for"},
+         2, 0, {"\"client_address\":\"203.0.113.7\",", "\"file\":\"/behind.html\""}},
+        {"proxied.log", {"--own-layout", R"($remote_addr - $remote_user [$time_local] "$request" $status )"
+                                         R"($body_bytes_sent "$http_referer" "$http_user_agent" "$http_x_forwarded_for")"},
+         2, 1, {"\"client_address\":\"10.0.0.254\","}},
         // The layout named rather than detected.
         {"vhost_combined.log", {"--log-layout", "vhost_combined"}, 5, 0, {"\"virtual_host\":\"shop.example\","}},
     };

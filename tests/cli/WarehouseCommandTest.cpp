@@ -286,6 +286,31 @@ TEST_F(WarehouseTest, LogsOfOtherLayoutsArriveWithTheirOwnFields) {
     }
 }
 
+// A W3C log's header says how the lines after it read, so its lines go in
+// order on one thread, across batches too; a header change part-way holds.
+TEST_F(WarehouseTest, AW3cLogIsReadInOrderAcrossBatches) {
+    sandbox.write("iis.log",
+                  "#Software: Microsoft Internet Information Services 10.0\n"
+                  "#Fields: date time c-ip cs-method cs-uri-stem sc-status sc-bytes time-taken\n"
+                  "2024-01-05 12:55:36 10.0.0.1 GET /a 200 99 15\n"
+                  "2024-01-05 12:55:37 10.0.0.2 GET /b 404 0 2\n"
+                  "2024-01-05 12:55:38 10.0.0.3 POST /c 200 7 1\n"
+                  "#Fields: time date cs-host c-ip cs-uri-stem sc-status cs(User-Agent)\n"
+                  "23:00:01 2024-01-06 h.example 10.0.0.9 /y 304 Mozilla/5.0+(X11)\n"
+                  "23:00:02 2024-01-06 h.example 10.0.0.9 /z 200 Mozilla/5.0+(X11)\n");
+    setenv("TRAWLEX_CLICKHOUSE_BATCH_ROWS", "2", 1);
+    const CliRun read = sandbox.run({"read", sandbox.path("iis.log"), "--into", server.address("web.hits")});
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_NE(read.err.find("(w3c)"), std::string::npos) << read.err;
+    EXPECT_EQ(server.query("SELECT source_line, client_address, file, code, virtual_host, time_served_us, user_agent "
+                           "FROM web.hits ORDER BY source_line FORMAT TabSeparated"),
+              "3\t10.0.0.1\t/a\t200\t\t15000\t\n"
+              "4\t10.0.0.2\t/b\t404\t\t2000\t\n"
+              "5\t10.0.0.3\t/c\t200\t\t1000\t\n"
+              "7\t10.0.0.9\t/y\t304\th.example\t-1\tMozilla/5.0+(X11)\n"
+              "8\t10.0.0.9\t/z\t200\th.example\t-1\tMozilla/5.0+(X11)\n");
+}
+
 // The CREATE TABLE of a table of hits made before the virtual host and
 // time served, with `extra` after its columns.
 std::string tableBeforeLayouts(const std::string& table, const std::string& extra = {}) {
