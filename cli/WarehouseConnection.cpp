@@ -170,6 +170,10 @@ void loadTableDefinitions(RecordBook& book, warehouse::HttpTransport& transport,
         if (reason.rfind(scratch.path() + ": ", 0) == 0) reason = reason.substr(scratch.path().size() + 2);
         throw inputError("the view definitions in " + table + " cannot be used: " + reason);
     }
+    // Only its definitions count, whatever else the copy holds: the hits are the table's.
+    book.records.clear();
+    book.filteredRecords.clear();
+    book.rows.clear();
 }
 
 }  // namespace
