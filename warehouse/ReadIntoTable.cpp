@@ -39,6 +39,9 @@ void appendNumber(std::string& out, uint64_t n) {
     out.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
 }
 
+// The two batch line numbers of a RowBinary row, UInt64 each.
+constexpr std::size_t BatchColumnBytes = 16;
+
 // Parses chunks and sends their batches through one connection.
 class ChunkWorker {
 public:
@@ -92,7 +95,10 @@ private:
             batchMonth = month;
         }
         if (format == InsertFormat::RowBinary) {
+            // The batch columns are known at the end of the batch: room is
+            // kept for them, filled in place then, so the batch is not copied.
             appendRowBinaryRow(pending, row, nullptr);
+            pending.append(BatchColumnBytes, '\0');
             rowEnds.push_back(pending.size());
         } else {
             appendTsvRow(pending, row, nullptr);
@@ -114,17 +120,13 @@ private:
             appendNumber(suffix, lastLine);
             suffix += '\n';
         }
-        body.clear();
-        body.reserve(pending.size() + rows * suffix.size());
         std::size_t start = 0;
         if (format == InsertFormat::RowBinary) {
-            for (const std::size_t end : rowEnds) {
-                body.append(pending, start, end - start);
-                body += suffix;
-                start = end;
-            }
-            table.insert(body, "RowBinary");
+            for (const std::size_t end : rowEnds) suffix.copy(pending.data() + end - BatchColumnBytes, BatchColumnBytes);
+            table.insert(pending, "RowBinary");
         } else {
+            body.clear();
+            body.reserve(pending.size() + rows * suffix.size());
             for (std::size_t end; (end = pending.find('\n', start)) != std::string::npos; start = end + 1) {
                 body.append(pending, start, end - start);
                 body += suffix;
@@ -169,15 +171,26 @@ uint64_t cutChunks(LogSource& source, std::size_t linesPerChunk, const std::func
         const char* at = block.get();
         const char* const end = at + n;
         while (at < end) {
-            const void* feed = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
-            const char* stop = feed ? static_cast<const char*>(feed) + 1 : end;
-            chunk.text.append(at, static_cast<std::size_t>(stop - at));
-            at = stop;
-            if (!feed) break;
-            ++lines;
-            if (++linesInChunk == linesPerChunk) {
+            // The lines up to the chunk's last go in at once; a line the
+            // block cuts off waits in the chunk for the rest of it.
+            const char* const span = at;
+            bool full = false;
+            while (at < end && !full) {
+                const void* feed = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+                if (!feed) {
+                    at = end;
+                    break;
+                }
+                at = static_cast<const char*>(feed) + 1;
+                ++lines;
+                full = ++linesInChunk == linesPerChunk;
+            }
+            chunk.text.append(span, static_cast<std::size_t>(at - span));
+            if (full) {
                 Chunk next;
                 next.firstLine = lines + 1;
+                // Chunks are alike in size: grown once, not by doubling.
+                next.text.reserve(chunk.text.size() + chunk.text.size() / 8);
                 if (!take(std::move(chunk))) return lines;
                 chunk = std::move(next);
                 linesInChunk = 0;
