@@ -287,6 +287,9 @@ void setGroupValue(Record& record, ColumnId column, const std::string& value, co
     case ColumnId::UserAgent:
         record.userAgentId = internText(userAgents, value);
         break;
+    case ColumnId::VirtualHost:
+        record.virtualHost = value;
+        break;
     case ColumnId::SearchString:
     case ColumnId::EntrySearchString:
         record.searchStringId = present && *present == "1" ? internText(searchStrings, value) : Record::NoId;

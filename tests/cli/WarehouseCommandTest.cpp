@@ -276,12 +276,25 @@ TEST_F(WarehouseTest, LogsOfOtherLayoutsArriveWithTheirOwnFields) {
               "caddy.example\t2500\t0\t2024-01-05 12:55:36\t\t5\n");
     for (const auto& [log, table] : {std::pair{"vhost_combined.log", "web.vhosts"}, std::pair{"nginx.jsonl", "web.json"}}) {
         ASSERT_EQ(sandbox.run({"read", fixture(log), "--into", server.address(table)}).status, 0);
-        for (const char* view : {"Default Records", "File Summary", "Total Summary"}) {
-            const CliRun mine = sandbox.run({"show", fixture(log), "--format", "tsv", "--view", view});
-            const CliRun theirs = sandbox.run({"show", server.address(table), "--format", "tsv", "--view", view});
-            ASSERT_EQ(mine.status, 0) << mine.err;
-            ASSERT_EQ(theirs.status, 0) << theirs.err;
-            EXPECT_EQ(theirs.out, mine.out) << log << ", " << view;
+        const std::vector<std::vector<std::string>> views = {
+            {"--view", "Default Records"},
+            {"--view", "File Summary"},
+            {"--view", "Total Summary"},
+            {"--type", "summary", "--columns", "Virtual Host,File", "--totals"},
+            {"--view", "File Summary", "--include-hosts", "shop.example,www.example"},
+            {"--type", "summary", "--columns", "Virtual Host", "--exclude-hosts", "api.example,blog.example"},
+        };
+        for (const auto& view : views) {
+            std::vector<std::string> mine{"show", fixture(log), "--format", "tsv"};
+            std::vector<std::string> theirs{"show", server.address(table), "--format", "tsv"};
+            mine.insert(mine.end(), view.begin(), view.end());
+            theirs.insert(theirs.end(), view.begin(), view.end());
+            const CliRun local = sandbox.run(mine);
+            const CliRun remote = sandbox.run(theirs);
+            ASSERT_EQ(local.status, 0) << local.err;
+            ASSERT_EQ(remote.status, 0) << remote.err;
+            EXPECT_EQ(remote.out, local.out) << log << ", " << view[1] << " " << view.back();
+            EXPECT_GT(lines(local.out).size(), 1u) << log << ", " << view[1] << " " << view.back();
         }
     }
 }
