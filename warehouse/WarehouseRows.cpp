@@ -22,7 +22,14 @@ namespace trawlex::warehouse {
 
 namespace {
 
-bool isMeasure(ColumnId c) { return c == ColumnId::Bytes || c == ColumnId::Hits || c == ColumnId::Order; }
+bool isMeasure(ColumnId c) {
+    return c == ColumnId::Bytes || c == ColumnId::Hits || c == ColumnId::Order || c == ColumnId::TimeServed ||
+           c == ColumnId::MostTimeServed;
+}
+
+// A group's times served, over the hits that logged one: sum, count, largest (-1 for none).
+constexpr const char* Served =
+    "sumIf(time_served_us, time_served_us >= 0), countIf(time_served_us >= 0), max(time_served_us)";
 
 // A hit's own bytes count as 32 bits, as in the book's sums.
 constexpr const char* Bytes = "toUInt32(bytes)";
@@ -120,7 +127,8 @@ std::string join(const std::vector<std::string>& parts) {
 
 constexpr const char* RecordColumns =
     "time, client_address, file, referrer, code, bytes, referrer_domain, referrer_domain_partial, "
-    "referrer_domain_full, request_type, user_agent, search_string, has_search_string, is_image, is_page";
+    "referrer_domain_full, request_type, user_agent, search_string, has_search_string, is_image, is_page, "
+    "virtual_host, time_served_us";
 
 std::string recordSql(const RecordBook& book, const std::string& table) {
     for (const ColumnId c : book.currentView->columns) {
@@ -141,7 +149,7 @@ std::string summaryFrom(const RecordBook& book, const std::string& table, bool v
     // the same page twice in the second the visit began.
     if (!visits) return table + " WHERE " + where;
     // Only the columns used of the entry hits: the page hits are many, and their texts long.
-    std::string read = "client_address, time, file, bytes";
+    std::string read = "client_address, time, file, bytes, time_served_us";
     for (const std::string& column : used) {
         if (column != "exit_file" && (", " + read + ",").find(", " + column + ",") == std::string::npos) {
             read += ", " + column;
@@ -165,7 +173,7 @@ std::string summarySql(const RecordBook& book, const std::string& table, bool vi
     const std::string from = summaryFrom(book, table, visits, keys);
     std::string sql = "SELECT ";
     if (!keys.empty()) sql += join(keys) + ", ";
-    sql += std::string("count(), sum(") + Bytes + ") FROM " + from;
+    sql += std::string("count(), sum(") + Bytes + "), " + Served + " FROM " + from;
     if (!keys.empty()) sql += " GROUP BY " + join(keys);
     return sql + " FORMAT TabSeparated";
 }
@@ -227,7 +235,7 @@ void setDomain(Record& record, const std::string& domain) {
 }
 
 RecordPtr recordFromRow(const TsvRow& row) {
-    need(row, 15);
+    need(row, 17);
     auto record = std::make_shared<Record>();
     record->dateTime = dateTimeField(row[0]);
     record->ipAddress = row[1];
@@ -243,6 +251,8 @@ RecordPtr recordFromRow(const TsvRow& row) {
     record->searchStringId = row[12] == "1" ? internText(searchStrings, row[11]) : Record::NoId;
     record->isImage = row[13] == "1";
     record->isPage = row[14] == "1";
+    record->virtualHost = row[15];
+    record->servedMicros = static_cast<int32_t>(signedField(row[16]));
     return record;
 }
 
@@ -319,17 +329,21 @@ std::size_t keyFields(const std::vector<ColumnId>& keys) {
 
 void buildSummary(RecordBook& book, const std::string& answer, bool visits) {
     const std::vector<ColumnId> keys = groupColumns(*book.currentView);
-    const std::size_t fields = keyFields(keys) + 2;
+    const std::size_t fields = keyFields(keys) + 5;
     std::vector<std::shared_ptr<SummaryViewRecord>> summary;
     for (const TsvRow& row : parseTsvAnswer(answer)) {
         need(row, fields);
-        const uint64_t hits = unsignedField(row[fields - 2]);
+        const uint64_t hits = unsignedField(row[fields - 5]);
         if (hits == 0) continue;  // no GROUP BY over no hits still answers one row
         Record group = groupOf(row, keys);
         if (visits) group.isPage = true;
         auto summaryRow = std::make_shared<SummaryViewRecord>(group);
         summaryRow->setHits(static_cast<unsigned>(std::min<uint64_t>(hits, std::numeric_limits<unsigned>::max())));
-        summaryRow->addBytes(unsignedField(row[fields - 1]));
+        summaryRow->addBytes(unsignedField(row[fields - 4]));
+        const uint64_t servedCount = unsignedField(row[fields - 2]);
+        summaryRow->setServed(unsignedField(row[fields - 3]),
+                              static_cast<uint32_t>(std::min<uint64_t>(servedCount, std::numeric_limits<uint32_t>::max())),
+                              static_cast<int32_t>(signedField(row[fields - 1])));
         summary.push_back(std::move(summaryRow));
     }
     // Groups the sort order leaves equal come out in key order, as locally.

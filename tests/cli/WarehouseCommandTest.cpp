@@ -283,6 +283,9 @@ TEST_F(WarehouseTest, LogsOfOtherLayoutsArriveWithTheirOwnFields) {
             {"--type", "summary", "--columns", "Virtual Host,File", "--totals"},
             {"--view", "File Summary", "--include-hosts", "shop.example,www.example"},
             {"--type", "summary", "--columns", "Virtual Host", "--exclude-hosts", "api.example,blog.example"},
+            {"--type", "summary", "--columns", "Virtual Host,Time Served,Most Time Served", "--totals"},
+            {"--type", "record", "--columns", "File,Virtual Host,Time Served"},
+            {"--type", "visits", "--columns", "Entry Page,Time Served,Most Time Served"},
         };
         for (const auto& view : views) {
             std::vector<std::string> mine{"show", fixture(log), "--format", "tsv"};
