@@ -342,6 +342,10 @@ std::string tableBeforeLayouts(const std::string& table, const std::string& extr
 TEST_F(WarehouseTest, ATableMadeBeforeTheLayoutColumnsGetsThemAndKeepsItsHits) {
     server.query(tableBeforeLayouts("web.old"));
     server.query("INSERT INTO web.old (client_address, source_file) VALUES ('10.1.1.1', 'before.log')");
+    // Until a read adds them, a view that needs them names what is missing.
+    const CliRun before = sandbox.run({"show", server.address("web.old"), "--view", "File Summary"});
+    EXPECT_EQ(before.status, 2);
+    EXPECT_NE(before.err.find("time_served_us"), std::string::npos) << before.err;
     const CliRun read = sandbox.run({"read", fixture("vhost_combined.log"), "--into", server.address("web.old")});
     ASSERT_EQ(read.status, 0) << read.err;
     EXPECT_NE(read.err.find("Added the columns virtual_host, time_served_us to web.old"), std::string::npos) << read.err;
