@@ -149,7 +149,7 @@ std::string summaryFrom(const RecordBook& book, const std::string& table, bool v
     // the same page twice in the second the visit began.
     if (!visits) return table + " WHERE " + where;
     // Only the columns used of the entry hits: the page hits are many, and their texts long.
-    std::string read = "client_address, time, file, bytes, time_served_us";
+    std::string read = "client_address, time, file, bytes";
     for (const std::string& column : used) {
         if (column != "exit_file" && (", " + read + ",").find(", " + column + ",") == std::string::npos) {
             read += ", " + column;
@@ -170,10 +170,17 @@ std::string summaryFrom(const RecordBook& book, const std::string& table, bool v
 
 std::string summarySql(const RecordBook& book, const std::string& table, bool visits) {
     const std::vector<std::string> keys = groupExpressions(groupColumns(*book.currentView), visits, domainLevel);
-    const std::string from = summaryFrom(book, table, visits, keys);
+    // The times served only where the view shows them: the column costs a
+    // read of its own, and most views do not.
+    const auto& columns = book.currentView->columns;
+    const bool served = std::find(columns.begin(), columns.end(), ColumnId::TimeServed) != columns.end() ||
+                        std::find(columns.begin(), columns.end(), ColumnId::MostTimeServed) != columns.end();
+    std::vector<std::string> used = keys;
+    if (served) used.emplace_back("time_served_us");
+    const std::string from = summaryFrom(book, table, visits, used);
     std::string sql = "SELECT ";
     if (!keys.empty()) sql += join(keys) + ", ";
-    sql += std::string("count(), sum(") + Bytes + "), " + Served + " FROM " + from;
+    sql += std::string("count(), sum(") + Bytes + "), " + (served ? Served : "0, 0, -1") + " FROM " + from;
     if (!keys.empty()) sql += " GROUP BY " + join(keys);
     return sql + " FORMAT TabSeparated";
 }

@@ -342,8 +342,11 @@ std::string tableBeforeLayouts(const std::string& table, const std::string& extr
 TEST_F(WarehouseTest, ATableMadeBeforeTheLayoutColumnsGetsThemAndKeepsItsHits) {
     server.query(tableBeforeLayouts("web.old"));
     server.query("INSERT INTO web.old (client_address, source_file) VALUES ('10.1.1.1', 'before.log')");
-    // Until a read adds them, a view that needs them names what is missing.
-    const CliRun before = sandbox.run({"show", server.address("web.old"), "--view", "File Summary"});
+    // Until a read adds them, views that need none of them work and one that
+    // needs them names what is missing.
+    EXPECT_EQ(sandbox.run({"show", server.address("web.old"), "--view", "File Summary"}).status, 0);
+    const CliRun before =
+        sandbox.run({"show", server.address("web.old"), "--type", "summary", "--columns", "File,Time Served"});
     EXPECT_EQ(before.status, 2);
     EXPECT_NE(before.err.find("time_served_us"), std::string::npos) << before.err;
     const CliRun read = sandbox.run({"read", fixture("vhost_combined.log"), "--into", server.address("web.old")});
