@@ -57,6 +57,13 @@ ChartData rowsChart(const std::vector<RowPtr>& rows, const ViewDetails& view, bo
 
 ChartData dailyChart(const RecordBook& book, const std::vector<RowPtr>& rows, Date from, Date to,
                      ChartMeasure measure, int dateOrder) {
+    const std::vector<RowPtr> charted(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(
+                                                                       std::min(rows.size(), MaxSeries)));
+    return dailyChart(book, charted, from, to, measure, dateOrder, dailySeries(book, charted, from, to, measure));
+}
+
+ChartData dailyChart(const RecordBook& book, const std::vector<RowPtr>& rows, Date from, Date to,
+                     ChartMeasure measure, int dateOrder, std::vector<std::vector<uint64_t>> series) {
     ChartData data;
     const TimeBuckets buckets(from, to);
     data.title = chartTitle(*book.currentView, measure);
@@ -66,8 +73,12 @@ ChartData dailyChart(const RecordBook& book, const std::vector<RowPtr>& rows, Da
     const std::vector<RowPtr> charted(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(
                                                                        std::min(rows.size(), MaxSeries)));
     for (const RowPtr& row : charted) data.seriesNames.push_back(rowDescription(*row, *book.currentView));
-    std::vector<std::vector<uint64_t>> series = dailySeries(book, charted, from, to, measure);
-    for (std::vector<uint64_t>& values : series) values = buckets.sum(values);
+    const std::size_t days = to < from ? 0 : static_cast<std::size_t>(to.daysSince(from) + 1);
+    series.resize(charted.size());
+    for (std::vector<uint64_t>& values : series) {
+        values.resize(days, 0);
+        values = buckets.sum(values);
+    }
     std::vector<std::string> labels = buckets.labels(dateOrder);
     for (std::size_t bucket = 0; bucket < labels.size(); ++bucket) {
         ChartGroup group{std::move(labels[bucket]), {}};

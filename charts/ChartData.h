@@ -41,6 +41,10 @@ ChartData rowsChart(const std::vector<RowPtr>& rows, const ViewDetails& view, bo
 // most four): a vertical chart. The rows belong to the book's current view.
 ChartData dailyChart(const RecordBook& book, const std::vector<RowPtr>& rows, Date from, Date to,
                      ChartMeasure measure, int dateOrder);
+// The same with the series worked out elsewhere (a ClickHouse table), one
+// per row, one value per day from `from` to `to`.
+ChartData dailyChart(const RecordBook& book, const std::vector<RowPtr>& rows, Date from, Date to,
+                     ChartMeasure measure, int dateOrder, std::vector<std::vector<uint64_t>> series);
 ChartData dailyChart(const RecordBook& book, const std::vector<RowPtr>& rows, Date from, Date to, bool bytes,
                      int dateOrder);
 

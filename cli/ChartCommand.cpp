@@ -125,11 +125,34 @@ ChartMeasure chosenMeasure(const ChartArgs& a) {
     throw usageError("--measure: '" + a.measure + "' is not hits, bytes, visits or visitors");
 }
 
-ChartData dailyData(const RecordBook& book, const ChartArgs& a) {
-    // A row's days come from the hits behind it, which a table keeps on its server.
-    if (book.rowsElsewhere && book.currentViewType != ViewType::TotalSummary) {
-        throw inputError("--daily of summary rows is not available for a ClickHouse table (the Total Summary's rows are)");
+warehouse::DayMeasure dayMeasureOf(ChartMeasure measure) {
+    switch (measure) {
+    case ChartMeasure::Bytes: return warehouse::DayMeasure::Bytes;
+    case ChartMeasure::Visits: return warehouse::DayMeasure::Visits;
+    case ChartMeasure::Visitors: return warehouse::DayMeasure::Visitors;
+    case ChartMeasure::Hits: break;
     }
+    return warehouse::DayMeasure::Hits;
+}
+
+// The days of rows of a table: a summary's are counted by the server; the
+// Total Summary's hits and bytes came with its rows.
+ChartData tableDailyChart(const RecordBook& book, const std::vector<RowPtr>& rows, Date from, Date to,
+                          ChartMeasure measure, int order) {
+    if (book.currentViewType != ViewType::TotalSummary) {
+        const std::vector<RowPtr> charted(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(
+                                                                           std::min(rows.size(), MaxSeries)));
+        return dailyChart(book, charted, from, to, measure, order,
+                          warehouseDailySeries(book, charted, from, to, dayMeasureOf(measure)));
+    }
+    if (measure == ChartMeasure::Visits || measure == ChartMeasure::Visitors) {
+        throw inputError("--daily --measure " + std::string(measureName(measure)) +
+                         " of the Total Summary's rows is not available for a ClickHouse table (hits and bytes are)");
+    }
+    return dailyChart(book, rows, from, to, measure, order);
+}
+
+ChartData dailyData(const RecordBook& book, const ChartArgs& a) {
     if (a.rows.empty()) throw usageError("--daily needs the rows to chart: --rows TEXT ... (at most four)");
     const std::vector<RowPtr> rows = rowsNamed(book, a);
     if (rows.size() > MaxSeries) {
@@ -140,6 +163,7 @@ ChartData dailyData(const RecordBook& book, const ChartArgs& a) {
     if (!range.from || !range.to) {
         throw usageError(std::string("--daily needs --from and --to (") + datePattern(order) + ")");
     }
+    if (book.rowsElsewhere) return tableDailyChart(book, rows, *range.from, *range.to, chosenMeasure(a), order);
     return dailyChart(book, rows, *range.from, *range.to, chosenMeasure(a), order);
 }
 

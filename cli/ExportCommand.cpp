@@ -71,7 +71,13 @@ void exportLog(const std::string& path, RowWriter& writer) {
     const std::unique_ptr<LogSource> source = openLogSource(path);
     if (!source) throw fileError(path, "cannot be opened");
     try {
-        warehouse::readLogHits(*source, path, DateTime{}, DateTime{}, [&](const HitRow& row) { writer.row(row); });
+        const warehouse::LogHitCounts counts =
+            warehouse::readLogHits(*source, path, DateTime{}, DateTime{}, [&](const HitRow& row) { writer.row(row); });
+        if (counts.hits == 0 && counts.outsideRange == 0 && counts.notUnderstood > 0) {
+            throw fileError(path, counts.layoutsTried.empty()
+                                      ? "no access-log lines"
+                                      : "no access-log lines (no layout fits; tried " + counts.layoutsTried + ")");
+        }
     } catch (const CliError&) {
         throw;
     } catch (const std::runtime_error& error) {
@@ -93,7 +99,8 @@ CLI::App* addExportCommand(CLI::App& app, ExportArgs& a) {
     command->footer(
         "The columns, their types and their Elastic Common Schema and OpenTelemetry names are in\n"
         "docs/hit-columns.md. A log gives each hit's zone offset, protocol, file and line number;\n"
-        "a database keeps none of those.\n"
+        "a database keeps none of those. Logs are read as `read` reads them: --log-layout (default\n"
+        "automatic), --time-zone, --x-forwarded-for and --host-patterns apply.\n"
         "\n"
         "Examples:\n"
         "  trawlex-cli export access.log --format jsonl | gzip > hits.jsonl.gz\n"

@@ -90,7 +90,8 @@ void readIntoWarehouse(const ReadArgs& a) {
     const auto transport = connectWarehouse(address);
     warehouse::HitTable table(*transport, address);
     try {
-        table.prepare();
+        const std::string added = table.prepare();
+        if (!added.empty()) printStatus(added);
     } catch (const warehouse::WarehouseError& error) {
         throw inputError(error.what());
     }
@@ -104,12 +105,19 @@ void readIntoWarehouse(const ReadArgs& a) {
     uint64_t held = 0;
     uint64_t outside = 0;
     uint64_t notUnderstood = 0;
+    LogReadTotals layouts;
     for (const std::string& log : a.logs) {
         const std::unique_ptr<LogSource> source = openLogSource(log);
         if (!source) throw fileError(log, "cannot open file");
         try {
             const warehouse::IntoTableCounts counts =
                 warehouse::readIntoTable(table, *source, sourceName(log), range.start, range.end, into);
+            if (counts.hits == 0 && counts.skipped == 0 && counts.outsideRange == 0 && counts.notUnderstood > 0) {
+                throw fileError(log, counts.layoutsTried.empty()
+                                         ? "no access-log lines"
+                                         : "no access-log lines (no layout fits; tried " + counts.layoutsTried + ")");
+            }
+            layouts.layouts.emplace_back(log, counts.layout);
             added += counts.hits;
             held += counts.skipped;
             outside += counts.outsideRange;
@@ -122,7 +130,9 @@ void readIntoWarehouse(const ReadArgs& a) {
             throw fileError(log, error.what());
         }
     }
-    printStatus("Read " + counted(a.logs.size(), "log", "logs") + " into " + address.qualifiedTable() + ": " +
+    const std::string layoutNames = layoutsRead(layouts);
+    printStatus("Read " + counted(a.logs.size(), "log", "logs") + (layoutNames.empty() ? "" : " " + layoutNames) +
+                " into " + address.qualifiedTable() + ": " +
                 counted(added, "record", "records") + " added, " + counted(held, "line", "lines") +
                 " already held, " + counted(outside, "line", "lines") + " outside the date range" +
                 (notUnderstood > 0 ? ", " + counted(notUnderstood, "line", "lines") + " not understood" : std::string()) +

@@ -8,7 +8,9 @@
 #include "cli/BookInput.h"
 #include "cli/CliError.h"
 #include "cli/ViewChoice.h"
+#include "cli/WarehouseConnection.h"
 #include "listing/TextEscaping.h"
+#include "warehouse/WarehouseAddress.h"
 
 namespace trawlex::cli {
 
@@ -50,15 +52,40 @@ void writeViewList(std::ostream& out, const RecordBook& book) {
 
 CLI::App* addViewsCommand(CLI::App& app, ViewsArgs& a) {
     CLI::App* views = app.add_subcommand("views", "List the view definitions and filter sets of a database");
-    views->add_option("database", a.database, "Database file (.twx)")->required()->type_name("DB");
+    views->add_option("database", a.database, "Database file (.twx), or a clickhouse:// table of hits")
+        ->required()
+        ->type_name("DB");
+    views->add_option("--copy-to", a.copyTo,
+                      "Copy the database's views and filter sets beside this ClickHouse table of hits")
+        ->type_name("clickhouse://HOST:PORT/DATABASE.TABLE");
     addSettingsOptions(*views, a.settings);
+    views->footer(
+        "A table's views are those copied beside it (DATABASE.TABLE_views), else the defaults;\n"
+        "--views FILE.twx on show, chart and report takes precedence.\n"
+        "\n"
+        "Examples:\n"
+        "  trawlex-cli views site.twx --copy-to clickhouse://127.0.0.1:8123/web.hits\n"
+        "  trawlex-cli views clickhouse://127.0.0.1:8123/web.hits");
     return views;
 }
 
 void runViews(const ViewsArgs& a) {
     applySettingsOverrides(a.settings);
     RecordBook& book = bookForThisRun();
-    loadDatabase(book, a.database);
+    const bool table = warehouse::looksLikeWarehouse(a.database);
+    if (!a.copyTo.empty()) {
+        if (table) throw usageError("--copy-to copies from a database file (.twx), not from a table");
+        copyDefinitionsToTable(a.database, a.copyTo);
+        std::cout << "Copied the views and filter sets of " << terminalText(a.database) << " beside "
+                  << warehouseAddress(a.copyTo).qualifiedTable() << ".\n";
+        std::cout.flush();
+        return;
+    }
+    if (table) {
+        attachWarehouse(book, a.database);
+    } else {
+        loadDatabase(book, a.database);
+    }
     writeViewList(std::cout, book);
     std::cout.flush();
     if (!std::cout) {

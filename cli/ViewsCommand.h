@@ -18,6 +18,7 @@ namespace trawlex::cli {
 
 struct ViewsArgs {
     std::string database;
+    std::string copyTo;  // clickhouse:// address of a table of hits
     SettingsOverrides settings;
 };
 

@@ -1,7 +1,11 @@
 #include "cli/WarehouseConnection.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <CLI/CLI.hpp>
 
@@ -10,6 +14,8 @@
 #include "cli/CliError.h"
 #include "settings/SettingsStore.h"
 #include "warehouse/CurlTransport.h"
+#include "book/BookFile.h"
+#include "warehouse/ViewTable.h"
 #include "warehouse/WarehouseRows.h"
 
 namespace trawlex::cli {
@@ -89,6 +95,108 @@ void addViewsFileOption(CLI::App& command) {
 
 bool viewsFileGiven() { return !viewsFile().empty(); }
 
+namespace {
+
+// The table this run's book is attached to.
+struct Attached {
+    warehouse::WarehouseAddress address;
+    std::shared_ptr<warehouse::HttpTransport> transport;
+};
+
+Attached& attached() {
+    static Attached table;
+    return table;
+}
+
+}  // namespace
+
+std::vector<std::vector<uint64_t>> warehouseDailySeries(const RecordBook& book, const std::vector<RowPtr>& rows,
+                                                        Date from, Date to, warehouse::DayMeasure measure) {
+    const Attached& table = attached();
+    if (!table.transport) throw inputError("no ClickHouse table is attached");
+    try {
+        return warehouse::warehouseDailySeries(book, *table.transport, table.address, rows, from, to, measure);
+    } catch (const warehouse::WarehouseError& error) {
+        throw inputError(error.what());
+    }
+}
+
+namespace {
+
+// A file of this run's own in the temporary folder, removed when it goes.
+class ScratchDatabase {
+public:
+    ScratchDatabase() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "trawlex-views-XXXXXX.twx").string();
+        const int fd = mkstemps(pattern.data(), 4);
+        if (fd < 0) throw inputError("cannot make a temporary file for the view definitions");
+        close(fd);
+        name = pattern;
+    }
+    ~ScratchDatabase() {
+        std::error_code ignored;
+        std::filesystem::remove(name, ignored);
+    }
+    ScratchDatabase(const ScratchDatabase&) = delete;
+    ScratchDatabase& operator=(const ScratchDatabase&) = delete;
+    const std::string& path() const { return name; }
+
+private:
+    std::string name;
+};
+
+// The definitions the views table beside the hits holds, when it holds any:
+// checked by the database loader as any file is.
+void loadTableDefinitions(RecordBook& book, warehouse::HttpTransport& transport,
+                          const warehouse::WarehouseAddress& address) {
+    std::optional<std::string> definitions;
+    try {
+        definitions = warehouse::loadDefinitions(transport, address);
+    } catch (const warehouse::WarehouseError& error) {
+        throw inputError(error.what());
+    }
+    if (!definitions) return;
+    const ScratchDatabase scratch;
+    {
+        std::ofstream out(scratch.path(), std::ios::binary | std::ios::trunc);
+        out.write(definitions->data(), static_cast<std::streamsize>(definitions->size()));
+        if (!out.flush()) throw inputError("cannot write a temporary file for the view definitions");
+    }
+    const std::string table = warehouse::viewTableOf(address).qualifiedTable();
+    try {
+        loadDatabase(book, scratch.path(), AfterLoad::ViewFollows);
+    } catch (const CliError& error) {
+        std::string reason = error.what();
+        if (reason.rfind(scratch.path() + ": ", 0) == 0) reason = reason.substr(scratch.path().size() + 2);
+        throw inputError("the view definitions in " + table + " cannot be used: " + reason);
+    }
+    // Only its definitions count, whatever else the copy holds: the hits are the table's.
+    book.records.clear();
+    book.filteredRecords.clear();
+    book.rows.clear();
+}
+
+}  // namespace
+
+void copyDefinitionsToTable(const std::string& database, const std::string& text) {
+    const warehouse::WarehouseAddress address = warehouseAddress(text);
+    RecordBook& book = bookForThisRun();
+    loadDatabase(book, database, AfterLoad::ViewFollows);
+    book.records.clear();
+    book.filteredRecords.clear();
+    book.rows.clear();
+    const ScratchDatabase scratch;
+    saveDatabase(book, scratch.path());
+    std::ifstream in(scratch.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto transport = connectWarehouse(address);
+    try {
+        warehouse::saveDefinitions(*transport, address, bytes);
+    } catch (const warehouse::WarehouseError& error) {
+        throw inputError(error.what());
+    }
+}
+
 void attachWarehouse(RecordBook& book, const std::string& text) {
     const warehouse::WarehouseAddress address = warehouseAddress(text);
     if (!viewsFile().empty()) {
@@ -99,6 +207,8 @@ void attachWarehouse(RecordBook& book, const std::string& text) {
         book.rows.clear();
     }
     std::shared_ptr<warehouse::HttpTransport> transport = connectWarehouse(address);
+    if (viewsFile().empty()) loadTableDefinitions(book, *transport, address);
+    attached() = Attached{address, transport};
     book.rowsElsewhere = [address, transport](RecordBook& each) {
         try {
             warehouse::buildWarehouseRows(each, *transport, address);

@@ -11,10 +11,15 @@
 //     clickhouses://, the certificates to trust in place of the system's
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "core/Date.h"
+#include "views/ViewRecord.h"
 #include "warehouse/HttpTransport.h"
+#include "warehouse/WarehouseRows.h"
 #include "warehouse/WarehouseAddress.h"
 
 namespace CLI {
@@ -32,7 +37,7 @@ warehouse::WarehouseAddress warehouseAddress(const std::string& text);
 std::unique_ptr<warehouse::HttpTransport> connectWarehouse(const warehouse::WarehouseAddress& address);
 
 // --views FILE.twx: where the view definitions and filter sets come from when
-// the hits are in a ClickHouse table.
+// the hits are in a ClickHouse table (before the table's own views table).
 void addViewsFileOption(CLI::App& command);
 // Makes the book's rows come from the table at the address: its views and
 // filter sets are those of the --views file (the defaults without one), and
@@ -40,5 +45,15 @@ void addViewsFileOption(CLI::App& command);
 void attachWarehouse(RecordBook& book, const std::string& address);
 // True when --views was given (it is refused with any other input).
 bool viewsFileGiven();
+
+// Without --views, a table's views and filter sets are those its views
+// table holds (warehouse/ViewTable.h), else the defaults. This copies the
+// database's definitions there. Throws CliError.
+void copyDefinitionsToTable(const std::string& database, const std::string& address);
+
+// chart --daily of rows of the current summary or Visits view of the book
+// attached to a table: their days counted by the server. Throws CliError.
+std::vector<std::vector<uint64_t>> warehouseDailySeries(const RecordBook& book, const std::vector<RowPtr>& rows,
+                                                        Date from, Date to, warehouse::DayMeasure measure);
 
 }  // namespace trawlex::cli

@@ -177,7 +177,9 @@ void readRequest(std::string_view v, LineFields& fields) {
     fields.method = v.substr(0, methodEnd);
     if (methodEnd < v.size()) {
         const std::string_view rest = v.substr(methodEnd + 1);
-        fields.file = rest.substr(0, std::min(rest.find(' '), rest.size()));
+        const std::size_t fileEnd = std::min(rest.find(' '), rest.size());
+        fields.file = rest.substr(0, fileEnd);
+        if (fileEnd < rest.size()) fields.protocol = rest.substr(fileEnd + 1);
     }
 }
 

@@ -26,6 +26,7 @@ struct LineFields {
     // Found only by layouts that hold them (ingest/LogLayout.h).
     std::string_view virtualHost;   // empty when the layout has none
     std::string_view forwardedFor;  // the X-Forwarded-For field as written
+    std::string_view protocol;      // "HTTP/1.1" of a layout's request field; scanLine leaves it empty
     int64_t servedMicros = -1;      // time taken to serve, -1 when not logged
     int16_t zoneMinutes = 0;        // the offset from UTC written with the time
     bool hasZone = false;

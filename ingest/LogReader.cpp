@@ -20,6 +20,7 @@
 #include "ingest/LineKeeper.h"
 #include "ingest/LineParser.h"
 #include "ingest/ParallelReadLoop.h"
+#include "ingest/PeekedSource.h"
 
 namespace trawlex {
 
@@ -50,49 +51,6 @@ ScannedLine scan(std::string_view raw, const LineLayout& layout, const DateTime&
     line.lineKind = scanKind(text, layout, line.fields, readStart, readEnd);
     return line;
 }
-
-// The log's first bytes, read before the loop to choose its layout, then
-// given again to the loop ahead of the rest.
-class PeekedSource : public LogSource {
-public:
-    static constexpr std::size_t PeekSize = 64 * 1024;
-
-    explicit PeekedSource(LogSource& source) : source(source) {
-        head.resize(PeekSize);
-        std::size_t got = 0;
-        // A read error here is given after the bytes read before it, as the
-        // loop would have met it.
-        try {
-            while (got < PeekSize) {
-                const std::size_t n = source.read(head.data() + got, PeekSize - got);
-                if (n == 0) break;
-                got += n;
-            }
-        } catch (const std::runtime_error&) {
-            failure = std::current_exception();
-        }
-        head.resize(got);
-    }
-    std::string_view firstBytes() const { return head; }
-    std::size_t read(char* buf, std::size_t n) override {
-        if (given < head.size()) {
-            const std::size_t n2 = std::min(n, head.size() - given);
-            std::memcpy(buf, head.data() + given, n2);
-            given += n2;
-            return n2;
-        }
-        if (failure) std::rethrow_exception(std::exchange(failure, nullptr));
-        return source.read(buf, n);
-    }
-    uint64_t size() const override { return source.size(); }
-    std::string path() const override { return source.path(); }
-
-private:
-    LogSource& source;
-    std::string head;
-    std::size_t given = 0;
-    std::exception_ptr failure;
-};
 
 class ReadLoop {
 public:

@@ -174,6 +174,10 @@ bool toShownZone(LineFields& fields) {
     const DateTime when = fromSecondsSinceEpoch(shown);
     if (when.date.isNull()) return false;
     fields.dateTime = when;
+    // The offset now that of the time shown, so that the time and its
+    // offset still name the same instant.
+    fields.zoneMinutes = static_cast<int16_t>((shown - utc) / 60);
+    fields.hasZone = true;
     return true;
 }
 

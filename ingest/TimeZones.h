@@ -24,7 +24,8 @@ ZoneMode shownZoneMode();
 void resetShownZone();
 
 // Converts fields.dateTime from the zone the line wrote (fields.zoneMinutes;
-// a line without one is taken as UTC) to the shown zone. False when the time
+// a line without one is taken as UTC) to the shown zone, fields.zoneMinutes
+// then the shown zone's offset at that time. False when the time
 // falls outside the years a date holds.
 bool toShownZone(LineFields& fields);
 

@@ -70,6 +70,8 @@ const char* hitColumnOf(ColumnId column, int domainLevel) {
         return "user_agent";
     case ColumnId::SearchString:
         return "search_string";
+    case ColumnId::VirtualHost:
+        return "virtual_host";
     default:
         return nullptr;
     }
@@ -80,6 +82,10 @@ std::string filterSql(const Filter& f, int domainLevel) {
     if (f.entryPageFlag || f.entryReferrerFlag || f.entryReferrerDomainFlag || f.entryRequestTypeFlag ||
         f.entrySearchStringFlag || f.exitPageFlag) {
         throw WarehouseError("criteria on the entry and exit of visits are not available on a ClickHouse table");
+    }
+    if (f.visitors.any()) {
+        throw WarehouseError(
+            "criteria on who visits (crawlers, countries, agent classes) are not available on a ClickHouse table");
     }
     const std::string domain = domainColumn(domainLevel);
     std::vector<std::string> terms;
@@ -93,6 +99,8 @@ std::string filterSql(const Filter& f, int domainLevel) {
     if (f.includeFiles) terms.push_back(member("file", textList(f.files), true));
     if (f.includeDomains) terms.push_back(member(domain, textList(f.domains), true));
     if (f.includeCodes) terms.push_back(member("toUInt32(code)", codeList(f.codes), true));
+    if (f.excludeHosts) terms.push_back(member("virtual_host", textList(f.virtualHosts), false));
+    if (f.includeHosts) terms.push_back(member("virtual_host", textList(f.virtualHosts), true));
     if (f.dateRange) {
         // As Filter::passes compares: a null start lets every hit pass it,
         // a null end none.

@@ -19,6 +19,9 @@ struct HitColumn {
     const char* name;
     const char* clickHouseType;  // as system.columns names it
     JsonKind json;
+    // For a column that tables made before it lack: the value the hits they
+    // hold take when it is added (a SQL literal); null for the others.
+    const char* addedDefault = nullptr;
 };
 
 // Every column, the batch columns last.

@@ -18,13 +18,27 @@ std::string createTableSql(const WarehouseAddress& address);
 // ("name\ttype" lines): empty when they agree, else the difference in words.
 std::string schemaDifference(const std::string& systemColumnsTsv);
 
+// A table against the hit columns: what differs beyond columns added since
+// it was made, and those columns (in table order), which can be added.
+struct SchemaCheck {
+    std::string difference;              // empty when only addable columns are missing
+    std::vector<const HitColumn*> missing;  // columns with an addedDefault the table lacks
+};
+SchemaCheck checkSchema(const std::string& systemColumnsTsv);
+// ALTER TABLE ... ADD COLUMN for each, with its default, after the column
+// before it, so the table's columns stay in the order of a new one.
+std::string addColumnsSql(const std::string& qualifiedTable, const std::vector<const HitColumn*>& columns);
+
 class HitTable {
 public:
     HitTable(HttpTransport& transport, const WarehouseAddress& address);
 
-    // Makes the table when missing; refuses (WarehouseError) a table whose
-    // columns differ, naming the difference.
-    void prepare();
+    // Makes the table when missing; adds the columns a table made before
+    // them lacks, returning a sentence that says so (empty when nothing was
+    // added). Refuses (WarehouseError) a table whose columns differ
+    // otherwise, naming the difference, and a Distributed table that lacks
+    // columns, naming what to run on its shards.
+    std::string prepare();
     // The line ranges of the log already held, from the batches stored.
     std::vector<BatchLines> heldBatches(const std::string& sourceFile);
     // One batch of rows in the format named ("TabSeparated", "RowBinary"), sent as one INSERT.

@@ -3,6 +3,7 @@
 #include "ingest/ExtensionLists.h"
 #include "ingest/Referrer.h"
 #include "ingest/SearchEngines.h"
+#include "ingest/TimeZones.h"
 
 namespace trawlex::warehouse {
 
@@ -22,9 +23,21 @@ void classify(std::string_view name, bool& isImage, bool& isPage) {
     isPage = !isImage && matchesExtension(extension, pageExtensions);
 }
 
+// The zone offset and the protocol. scanLine finds neither (it reads the
+// zone only to convert the time), so for its layouts they come from the
+// line's text; a converted time carries the offset of the zone shown.
+void fillLineExtras(std::string_view line, bool accessLog, const LineFields& fields, HitRow& row) {
+    if (accessLog) fillFromLine(line, row);
+    if (!accessLog || shownZoneMode() != ZoneMode::AsWritten) {
+        row.hasOffset = fields.hasZone;
+        row.offsetMinutes = fields.hasZone ? fields.zoneMinutes : 0;
+    }
+    if (!accessLog && fields.protocol.rfind("HTTP/", 0) == 0) row.protocol = fields.protocol;
+}
+
 }  // namespace
 
-LineHitParser::LineHitParser() : level(domainLevel) {}
+LineHitParser::LineHitParser(const LineLayout& layout) : layout(layout), level(domainLevel) {}
 
 const std::vector<uint32_t>& LineHitParser::enginesFor(const std::string& shown) {
     const auto found = engines.find(shown);
@@ -39,8 +52,10 @@ const std::vector<uint32_t>& LineHitParser::enginesFor(const std::string& shown)
 LineResult LineHitParser::parse(std::string_view line, const DateTime& readStart, const DateTime& readEnd,
                                 HitRow& row) {
     LineFields fields;
-    const LineResult result = scanLine(line, fields, readStart, readEnd);
+    const LineResult result = layout.isAccessLog() ? scanLine(line, fields, readStart, readEnd)
+                                                   : layout.scan(line, fields, readStart, readEnd);
     if (result != LineResult::Accepted) return result;
+    if (fields.virtualHost.empty()) fields.virtualHost = layout.fileHost;
     row = HitRow();
     row.time = fields.dateTime;
     row.client = fields.address;
@@ -76,7 +91,7 @@ LineResult LineHitParser::parse(std::string_view line, const DateTime& readStart
         }
     }
     if (row.hasSearchString) row.searchString = search;
-    fillFromLine(line, row);
+    fillLineExtras(line, layout.isAccessLog(), fields, row);
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "ingest/ExtensionLists.h"
+#include "ingest/LayoutOptions.h"
 #include "ingest/LineKeeper.h"
 #include "ingest/Referrer.h"
 #include "ingest/SearchEngines.h"
@@ -17,13 +18,24 @@ void loadReadingOptions() {
     loadExtensionLists();
     loadSearchEngines();
     domainLevel = options().domainResolution;
+    loadLayoutOptions();
+}
+
+LayoutChoice chooseLogLayout(const PeekedSource& source) {
+    LayoutChoice choice = chooseLayout(source.firstBytes(), logLayout());
+    choice.layout->fileHost = virtualHostOfFile(source.path());
+    return choice;
 }
 
 LogHitCounts readLogHits(LogSource& source, const std::string& sourceName, const DateTime& readStart,
                          const DateTime& readEnd, const std::function<void(const HitRow&)>& hit) {
     loadReadingOptions();
-    LineHitParser parser;
+    PeekedSource peeked(source);
+    const LayoutChoice choice = chooseLogLayout(peeked);
+    LineHitParser parser(*choice.layout);
     LogHitCounts counts;
+    counts.layout = choice.layout->name;
+    if (!choice.fitted) counts.layoutsTried = choice.tried;
     const auto line = [&](std::string_view raw) {
         ++counts.lines;
         const std::string_view text = lineText(raw);
@@ -49,7 +61,7 @@ LogHitCounts readLogHits(LogSource& source, const std::string& sourceName, const
     const auto block = std::make_unique_for_overwrite<char[]>(ReadBlockSize);
     std::string pending;
     for (;;) {
-        const std::size_t n = source.read(block.get(), ReadBlockSize);
+        const std::size_t n = peeked.read(block.get(), ReadBlockSize);
         if (n == 0) break;
         const std::string_view bytes(block.get(), n);
         std::size_t pos = 0;

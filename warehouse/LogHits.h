@@ -8,7 +8,9 @@
 #include <string>
 
 #include "core/Date.h"
+#include "ingest/LogLayout.h"
 #include "ingest/LogReader.h"
+#include "ingest/PeekedSource.h"
 #include "warehouse/HitRow.h"
 
 namespace trawlex::warehouse {
@@ -18,6 +20,8 @@ struct LogHitCounts {
     uint64_t hits = 0;           // rows handed on
     uint64_t outsideRange = 0;
     uint64_t notUnderstood = 0;
+    std::string layout;        // the layout the log was read with ("combined", "json", ...)
+    std::string layoutsTried;  // when no layout fitted its first lines: those tried
 };
 
 // Reads the whole source; `sourceName` goes into each row as its source
@@ -26,7 +30,12 @@ LogHitCounts readLogHits(LogSource& source, const std::string& sourceName, const
                          const DateTime& readEnd, const std::function<void(const HitRow&)>& hit);
 
 // Loads what a read takes from the options (extension lists, search
-// engines, domain level), as a read into a book does.
+// engines, domain level, log layout, time zone, proxy and host patterns),
+// as a read into a book does.
 void loadReadingOptions();
+
+// The layout of a log, chosen from its first bytes as a read into a book
+// chooses it, given the virtual host its file name maps to.
+LayoutChoice chooseLogLayout(const PeekedSource& source);
 
 }  // namespace trawlex::warehouse

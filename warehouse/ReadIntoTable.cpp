@@ -39,14 +39,17 @@ void appendNumber(std::string& out, uint64_t n) {
     out.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
 }
 
+// The two batch line numbers of a RowBinary row, UInt64 each.
+constexpr std::size_t BatchColumnBytes = 16;
+
 // Parses chunks and sends their batches through one connection.
 class ChunkWorker {
 public:
     ChunkWorker(HttpTransport& transport, const WarehouseAddress& address, const std::string& sourceName,
-                const std::vector<BatchLines>& held, const DateTime& readStart, const DateTime& readEnd,
-                InsertFormat format, Totals& totals)
+                const std::vector<BatchLines>& held, const LineLayout& layout, const DateTime& readStart,
+                const DateTime& readEnd, InsertFormat format, Totals& totals)
         : table(transport, address), sourceName(sourceName), held(held), readStart(readStart), readEnd(readEnd),
-          format(format), totals(totals) {}
+          format(format), totals(totals), parser(layout) {}
 
     void run(const Chunk& chunk) {
         uint64_t number = chunk.firstLine;
@@ -92,7 +95,10 @@ private:
             batchMonth = month;
         }
         if (format == InsertFormat::RowBinary) {
+            // The batch columns are known at the end of the batch: room is
+            // kept for them, filled in place then, so the batch is not copied.
             appendRowBinaryRow(pending, row, nullptr);
+            pending.append(BatchColumnBytes, '\0');
             rowEnds.push_back(pending.size());
         } else {
             appendTsvRow(pending, row, nullptr);
@@ -114,17 +120,13 @@ private:
             appendNumber(suffix, lastLine);
             suffix += '\n';
         }
-        body.clear();
-        body.reserve(pending.size() + rows * suffix.size());
         std::size_t start = 0;
         if (format == InsertFormat::RowBinary) {
-            for (const std::size_t end : rowEnds) {
-                body.append(pending, start, end - start);
-                body += suffix;
-                start = end;
-            }
-            table.insert(body, "RowBinary");
+            for (const std::size_t end : rowEnds) suffix.copy(pending.data() + end - BatchColumnBytes, BatchColumnBytes);
+            table.insert(pending, "RowBinary");
         } else {
+            body.clear();
+            body.reserve(pending.size() + rows * suffix.size());
             for (std::size_t end; (end = pending.find('\n', start)) != std::string::npos; start = end + 1) {
                 body.append(pending, start, end - start);
                 body += suffix;
@@ -169,15 +171,26 @@ uint64_t cutChunks(LogSource& source, std::size_t linesPerChunk, const std::func
         const char* at = block.get();
         const char* const end = at + n;
         while (at < end) {
-            const void* feed = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
-            const char* stop = feed ? static_cast<const char*>(feed) + 1 : end;
-            chunk.text.append(at, static_cast<std::size_t>(stop - at));
-            at = stop;
-            if (!feed) break;
-            ++lines;
-            if (++linesInChunk == linesPerChunk) {
+            // The lines up to the chunk's last go in at once; a line the
+            // block cuts off waits in the chunk for the rest of it.
+            const char* const span = at;
+            bool full = false;
+            while (at < end && !full) {
+                const void* feed = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+                if (!feed) {
+                    at = end;
+                    break;
+                }
+                at = static_cast<const char*>(feed) + 1;
+                ++lines;
+                full = ++linesInChunk == linesPerChunk;
+            }
+            chunk.text.append(span, static_cast<std::size_t>(at - span));
+            if (full) {
                 Chunk next;
                 next.firstLine = lines + 1;
+                // Chunks are alike in size: grown once, not by doubling.
+                next.text.reserve(chunk.text.size() + chunk.text.size() / 8);
                 if (!take(std::move(chunk))) return lines;
                 chunk = std::move(next);
                 linesInChunk = 0;
@@ -191,8 +204,10 @@ uint64_t cutChunks(LogSource& source, std::size_t linesPerChunk, const std::func
     return lines;
 }
 
-IntoTableCounts countsOf(const Totals& totals, uint64_t lines) {
+IntoTableCounts countsOf(const Totals& totals, uint64_t lines, const LayoutChoice& choice) {
     IntoTableCounts counts;
+    counts.layout = choice.layout->name;
+    if (!choice.fitted) counts.layoutsTried = choice.tried;
     counts.lines = lines;
     counts.hits = totals.hits;
     counts.outsideRange = totals.outsideRange;
@@ -210,14 +225,19 @@ IntoTableCounts readIntoTable(HitTable& table, LogSource& source, const std::str
     const std::vector<BatchLines> held = table.heldBatches(sourceName);
     Totals totals;
     const std::size_t linesPerChunk = std::max<std::size_t>(options.batchRows, 1);
-    if (options.threads == 0 || !options.connect) {
-        ChunkWorker worker(table.connection(), table.address(), sourceName, held, readStart, readEnd, options.format,
-                           totals);
-        const uint64_t lines = cutChunks(source, linesPerChunk, [&](Chunk&& chunk) {
+    PeekedSource peeked(source);
+    const LayoutChoice choice = chooseLogLayout(peeked);
+    const LineLayout& layout = *choice.layout;
+    // A layout whose lines change how later ones read (W3C's "#Fields:")
+    // needs its lines in order, on one thread.
+    if (options.threads == 0 || !options.connect || layout.keepsState()) {
+        ChunkWorker worker(table.connection(), table.address(), sourceName, held, layout, readStart, readEnd,
+                           options.format, totals);
+        const uint64_t lines = cutChunks(peeked, linesPerChunk, [&](Chunk&& chunk) {
             worker.run(chunk);
             return true;
         });
-        return countsOf(totals, lines);
+        return countsOf(totals, lines, choice);
     }
 
     std::mutex lock;
@@ -229,8 +249,8 @@ IntoTableCounts readIntoTable(HitTable& table, LogSource& source, const std::str
     std::vector<std::thread> workers;
     const auto work = [&](std::unique_ptr<HttpTransport> transport) {
         try {
-            ChunkWorker worker(*transport, table.address(), sourceName, held, readStart, readEnd, options.format,
-                               totals);
+            ChunkWorker worker(*transport, table.address(), sourceName, held, layout, readStart, readEnd,
+                               options.format, totals);
             for (;;) {
                 Chunk chunk;
                 {
@@ -255,7 +275,7 @@ IntoTableCounts readIntoTable(HitTable& table, LogSource& source, const std::str
     uint64_t lines = 0;
     std::exception_ptr readFailure;
     try {
-        lines = cutChunks(source, linesPerChunk, [&](Chunk&& chunk) {
+        lines = cutChunks(peeked, linesPerChunk, [&](Chunk&& chunk) {
             std::unique_lock<std::mutex> held(lock);
             changed.wait(held, [&] { return queue.size() < maxQueued || failure; });
             if (failure) return false;
@@ -274,7 +294,7 @@ IntoTableCounts readIntoTable(HitTable& table, LogSource& source, const std::str
     for (std::thread& worker : workers) worker.join();
     if (failure) std::rethrow_exception(failure);
     if (readFailure) std::rethrow_exception(readFailure);
-    return countsOf(totals, lines);
+    return countsOf(totals, lines, choice);
 }
 
 IntoTableCounts readIntoTable(HitTable& table, LogSource& source, const std::string& sourceName,

@@ -24,6 +24,8 @@ struct IntoTableCounts {
     uint64_t notUnderstood = 0;
     uint64_t skipped = 0;        // lines of batches held before
     uint64_t batches = 0;
+    std::string layout;        // the layout the log was read with ("combined", "json", ...)
+    std::string layoutsTried;  // when no layout fitted its first lines: those tried
 };
 
 // Rows per INSERT at most.

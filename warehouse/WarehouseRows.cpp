@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 
 #include "book/RecordBook.h"
 #include "book/SummaryOrder.h"
@@ -19,7 +22,14 @@ namespace trawlex::warehouse {
 
 namespace {
 
-bool isMeasure(ColumnId c) { return c == ColumnId::Bytes || c == ColumnId::Hits || c == ColumnId::Order; }
+bool isMeasure(ColumnId c) {
+    return c == ColumnId::Bytes || c == ColumnId::Hits || c == ColumnId::Order || c == ColumnId::TimeServed ||
+           c == ColumnId::MostTimeServed;
+}
+
+// A group's times served, over the hits that logged one: sum, count, largest (-1 for none).
+constexpr const char* Served =
+    "sumIf(time_served_us, time_served_us >= 0), countIf(time_served_us >= 0), max(time_served_us)";
 
 // A hit's own bytes count as 32 bits, as in the book's sums.
 constexpr const char* Bytes = "toUInt32(bytes)";
@@ -39,17 +49,31 @@ std::string entriesPerClientSql(const std::string& table) {
 // GLOBAL, so that over a Distributed table the visits are worked out once,
 // over every shard's hits.
 std::string visitEntriesSql(const std::string& table) {
-    return "SELECT client_address, tupleElement(e, 1), tupleElement(e, 2) FROM (" + entriesPerClientSql(table) +
-           ") ARRAY JOIN entries AS e";
+    return "SELECT client_address, tupleElement(e, 1), tupleElement(e, 2) FROM (SELECT client_address, entries FROM (" +
+           entriesPerClientSql(table) + ")) ARRAY JOIN entries AS e";
 }
 
 std::string entryCondition(const std::string& table) {
     return "is_page = 1 AND (client_address, time, file) GLOBAL IN (" + visitEntriesSql(table) + ")";
 }
 
-// The column of a Visits view's grouping column: an entry record's own value.
+// Each visit's entry (client, time, file) and the file of its exit: the
+// page hits followed by more than 1800 seconds without one (or by none) end
+// the visits, in the order their entries begin them. Only the two lists go
+// through the ARRAY JOIN: a column beside them would be copied for each visit.
+std::string visitExitsSql(const std::string& table) {
+    return "SELECT client_address, tupleElement(e, 1) AS time, tupleElement(e, 2) AS file, "
+           "tupleElement(x, 2) AS exit_file FROM (SELECT client_address, entries, "
+           "arrayFilter((h, t, n) -> n - t > 1800, hs, ts, arrayPushBack(arrayPopFront(ts), toUInt32(4294967295))) "
+           "AS exits FROM (" + entriesPerClientSql(table) + ")) ARRAY JOIN entries AS e, exits AS x";
+}
+
+// The column of a Visits view's grouping column: an entry record's own
+// value, or its visit's exit.
 const char* visitColumnOf(ColumnId column, int level) {
     switch (column) {
+    case ColumnId::ExitPage:
+        return "exit_file";
     case ColumnId::EntryPage:
         return "file";
     case ColumnId::EntryReferrer:
@@ -79,7 +103,7 @@ std::vector<ColumnId> groupColumns(const ViewDetails& view) {
 
 [[noreturn]] void notAvailable(ColumnId column) {
     throw WarehouseError("the column " + columnInfo(column).heading +
-                         " is not available on a ClickHouse table (of the visit columns a table answers only the entry columns of a Visits view)");
+                         " is not available on a ClickHouse table (of the visit columns a table answers only the entry columns and Exit Page of a Visits view)");
 }
 
 // The grouping expressions of a summary or visits view; a search string
@@ -103,27 +127,60 @@ std::string join(const std::vector<std::string>& parts) {
 
 constexpr const char* RecordColumns =
     "time, client_address, file, referrer, code, bytes, referrer_domain, referrer_domain_partial, "
-    "referrer_domain_full, request_type, user_agent, search_string, has_search_string, is_image, is_page";
+    "referrer_domain_full, request_type, user_agent, search_string, has_search_string, is_image, is_page, "
+    "virtual_host, time_served_us";
 
 std::string recordSql(const RecordBook& book, const std::string& table) {
     for (const ColumnId c : book.currentView->columns) {
         if (c >= ColumnId::EntryPage && c <= ColumnId::ExitPage) notAvailable(c);
     }
     return std::string("SELECT ") + RecordColumns + " FROM " + table + " WHERE " +
-           filterSql(book.activeFilter(), domainLevel) + " ORDER BY time, file FORMAT TabSeparated";
+           filterSql(book.filterInForce(), domainLevel) + " ORDER BY time, file FORMAT TabSeparated";
+}
+
+// The hits a summary counts: those passing the filter (and `also`, a
+// condition of the program's own), or for visits their entry hits. `used`
+// names the columns the query reads of them, besides client, time, file and bytes.
+std::string summaryFrom(const RecordBook& book, const std::string& table, bool visits,
+                        const std::vector<std::string>& used, const std::string& also = {}) {
+    std::string where = filterSql(book.filterInForce(), domainLevel);
+    if (!also.empty()) where = "(" + where + ") AND " + also;
+    // A visit counts once, by its entry hit, even where a client asked for
+    // the same page twice in the second the visit began.
+    if (!visits) return table + " WHERE " + where;
+    // Only the columns used of the entry hits: the page hits are many, and their texts long.
+    std::string read = "client_address, time, file, bytes";
+    for (const std::string& column : used) {
+        if (column != "exit_file" && (", " + read + ",").find(", " + column + ",") == std::string::npos) {
+            read += ", " + column;
+        }
+    }
+    const auto& columns = book.currentView->columns;
+    if (std::find(columns.begin(), columns.end(), ColumnId::ExitPage) != columns.end()) {
+        // The exits list every visit's entry once: joined to the page hits,
+        // they pick out the entries as the IN condition would, in one pass
+        // over the clients' hits instead of two.
+        return "(SELECT " + read + " FROM " + table + " WHERE (" + where +
+               ") AND is_page = 1 LIMIT 1 BY client_address, time, file) ANY INNER JOIN (" + visitExitsSql(table) +
+               ") USING (client_address, time, file)";
+    }
+    return "(SELECT " + read + " FROM " + table + " WHERE (" + where + ") AND " + entryCondition(table) +
+           " LIMIT 1 BY client_address, time, file)";
 }
 
 std::string summarySql(const RecordBook& book, const std::string& table, bool visits) {
     const std::vector<std::string> keys = groupExpressions(groupColumns(*book.currentView), visits, domainLevel);
-    const std::string where = filterSql(book.activeFilter(), domainLevel);
-    // A visit counts once, by its entry hit, even where a client asked for
-    // the same page twice in the second the visit began.
-    const std::string from = visits ? "(SELECT * FROM " + table + " WHERE (" + where + ") AND " +
-                                          entryCondition(table) + " LIMIT 1 BY client_address, time, file)"
-                                    : table + " WHERE " + where;
+    // The times served only where the view shows them: the column costs a
+    // read of its own, and most views do not.
+    const auto& columns = book.currentView->columns;
+    const bool served = std::find(columns.begin(), columns.end(), ColumnId::TimeServed) != columns.end() ||
+                        std::find(columns.begin(), columns.end(), ColumnId::MostTimeServed) != columns.end();
+    std::vector<std::string> used = keys;
+    if (served) used.emplace_back("time_served_us");
+    const std::string from = summaryFrom(book, table, visits, used);
     std::string sql = "SELECT ";
     if (!keys.empty()) sql += join(keys) + ", ";
-    sql += std::string("count(), sum(") + Bytes + ") FROM " + from;
+    sql += std::string("count(), sum(") + Bytes + "), " + (served ? Served : "0, 0, -1") + " FROM " + from;
     if (!keys.empty()) sql += " GROUP BY " + join(keys);
     return sql + " FORMAT TabSeparated";
 }
@@ -135,8 +192,8 @@ std::string totalSql(const std::string& table) {
 }
 
 std::string visitsByDaySql(const std::string& table) {
-    return "SELECT toDate(tupleElement(e, 1)) AS day, count() FROM (" + entriesPerClientSql(table) +
-           ") ARRAY JOIN entries AS e GROUP BY day FORMAT TabSeparated";
+    return "SELECT toDate(tupleElement(e, 1)) AS day, count() FROM (SELECT entries FROM (" + entriesPerClientSql(table) +
+           ")) ARRAY JOIN entries AS e GROUP BY day FORMAT TabSeparated";
 }
 
 // Numbers from the server: a field that is no number is an answer of
@@ -185,7 +242,7 @@ void setDomain(Record& record, const std::string& domain) {
 }
 
 RecordPtr recordFromRow(const TsvRow& row) {
-    need(row, 15);
+    need(row, 17);
     auto record = std::make_shared<Record>();
     record->dateTime = dateTimeField(row[0]);
     record->ipAddress = row[1];
@@ -201,7 +258,20 @@ RecordPtr recordFromRow(const TsvRow& row) {
     record->searchStringId = row[12] == "1" ? internText(searchStrings, row[11]) : Record::NoId;
     record->isImage = row[13] == "1";
     record->isPage = row[14] == "1";
+    record->virtualHost = row[15];
+    record->servedMicros = static_cast<int32_t>(signedField(row[16]));
     return record;
+}
+
+// The record a row's Exit Page points to: one per file, kept while the
+// process runs, as rows of any view built may still show it.
+Record* exitRecordOf(StringId file) {
+    static std::mutex lock;
+    static std::unordered_map<StringId, Record> exits;
+    const std::lock_guard<std::mutex> held(lock);
+    const auto [at, made] = exits.try_emplace(file);
+    if (made) at->second.fileId = file;
+    return &at->second;
 }
 
 void setGroupValue(Record& record, ColumnId column, const std::string& value, const std::string* present) {
@@ -212,6 +282,9 @@ void setGroupValue(Record& record, ColumnId column, const std::string& value, co
     case ColumnId::File:
     case ColumnId::EntryPage:
         record.fileId = internText(fileNames, value);
+        break;
+    case ColumnId::ExitPage:
+        record.visitExit = exitRecordOf(internText(fileNames, value));
         break;
     case ColumnId::Referrer:
     case ColumnId::EntryReferrer:
@@ -231,6 +304,9 @@ void setGroupValue(Record& record, ColumnId column, const std::string& value, co
     case ColumnId::UserAgent:
         record.userAgentId = internText(userAgents, value);
         break;
+    case ColumnId::VirtualHost:
+        record.virtualHost = value;
+        break;
     case ColumnId::SearchString:
     case ColumnId::EntrySearchString:
         record.searchStringId = present && *present == "1" ? internText(searchStrings, value) : Record::NoId;
@@ -240,26 +316,41 @@ void setGroupValue(Record& record, ColumnId column, const std::string& value, co
     }
 }
 
+// The group a row of a summary answer stands for, from its leading fields.
+Record groupOf(const TsvRow& row, const std::vector<ColumnId>& keys) {
+    Record group;
+    std::size_t at = 0;
+    for (const ColumnId c : keys) {
+        const bool withPresence = c == ColumnId::SearchString || c == ColumnId::EntrySearchString;
+        setGroupValue(group, c, row[at], withPresence ? &row[at + 1] : nullptr);
+        at += withPresence ? 2 : 1;
+    }
+    return group;
+}
+
+std::size_t keyFields(const std::vector<ColumnId>& keys) {
+    std::size_t fields = 0;
+    for (const ColumnId c : keys) fields += (c == ColumnId::SearchString || c == ColumnId::EntrySearchString) ? 2 : 1;
+    return fields;
+}
+
 void buildSummary(RecordBook& book, const std::string& answer, bool visits) {
     const std::vector<ColumnId> keys = groupColumns(*book.currentView);
-    std::size_t fields = 2;
-    for (const ColumnId c : keys) fields += (c == ColumnId::SearchString || c == ColumnId::EntrySearchString) ? 2 : 1;
+    const std::size_t fields = keyFields(keys) + 5;
     std::vector<std::shared_ptr<SummaryViewRecord>> summary;
     for (const TsvRow& row : parseTsvAnswer(answer)) {
         need(row, fields);
-        const uint64_t hits = unsignedField(row[fields - 2]);
+        const uint64_t hits = unsignedField(row[fields - 5]);
         if (hits == 0) continue;  // no GROUP BY over no hits still answers one row
-        Record group;
-        std::size_t at = 0;
-        for (const ColumnId c : keys) {
-            const bool withPresence = c == ColumnId::SearchString || c == ColumnId::EntrySearchString;
-            setGroupValue(group, c, row[at], withPresence ? &row[at + 1] : nullptr);
-            at += withPresence ? 2 : 1;
-        }
+        Record group = groupOf(row, keys);
         if (visits) group.isPage = true;
         auto summaryRow = std::make_shared<SummaryViewRecord>(group);
         summaryRow->setHits(static_cast<unsigned>(std::min<uint64_t>(hits, std::numeric_limits<unsigned>::max())));
-        summaryRow->addBytes(unsignedField(row[fields - 1]));
+        summaryRow->addBytes(unsignedField(row[fields - 4]));
+        const uint64_t servedCount = unsignedField(row[fields - 2]);
+        summaryRow->setServed(unsignedField(row[fields - 3]),
+                              static_cast<uint32_t>(std::min<uint64_t>(servedCount, std::numeric_limits<uint32_t>::max())),
+                              static_cast<int32_t>(signedField(row[fields - 1])));
         summary.push_back(std::move(summaryRow));
     }
     // Groups the sort order leaves equal come out in key order, as locally.
@@ -368,6 +459,63 @@ void buildWarehouseRows(RecordBook& book, HttpTransport& transport, const Wareho
         buildTotals(book, transport, table);
         return;
     }
+}
+
+namespace {
+
+std::string dateLiteral(Date day) {
+    char text[40];
+    std::snprintf(text, sizeof text, "toDate('%04d-%02d-%02d')", day.year(), day.month(), day.day());
+    return text;
+}
+
+}  // namespace
+
+std::string warehouseDailySql(const RecordBook& book, const WarehouseAddress& address, Date from, Date to,
+                              DayMeasure measure) {
+    const bool visits = book.currentViewType == ViewType::Visits;
+    const std::vector<std::string> keys = groupExpressions(groupColumns(*book.currentView), visits, domainLevel);
+    const std::string range = "toDate(time) >= " + dateLiteral(from) + " AND toDate(time) <= " + dateLiteral(to);
+    // Visits of summary rows: the rows' hits that begin a visit.
+    std::vector<std::string> used = keys;
+    used.emplace_back("user_agent");
+    const std::string rows =
+        summaryFrom(book, address.qualifiedTable(), visits || measure == DayMeasure::Visits, used, range);
+    std::string value = "count()";
+    if (measure == DayMeasure::Bytes) value = std::string("sum(") + Bytes + ")";
+    if (measure == DayMeasure::Visitors) value = "uniqExact(client_address, user_agent)";
+    std::string sql = "SELECT ";
+    for (const std::string& key : keys) sql += key + ", ";
+    sql += "toDate(time) AS day, " + value + " FROM " + rows + " GROUP BY ";
+    for (const std::string& key : keys) sql += key + ", ";
+    return sql + "day FORMAT TabSeparated";
+}
+
+std::vector<std::vector<uint64_t>> warehouseDailySeries(const RecordBook& book, HttpTransport& transport,
+                                                        const WarehouseAddress& address,
+                                                        const std::vector<RowPtr>& rows, Date from, Date to,
+                                                        DayMeasure measure) {
+    const int days = to < from ? 0 : to.daysSince(from) + 1;
+    std::vector<std::vector<uint64_t>> series(rows.size(), std::vector<uint64_t>(static_cast<std::size_t>(days), 0));
+    if (days == 0 || rows.empty()) return series;
+    const std::vector<ColumnId> keys = groupColumns(*book.currentView);
+    const std::size_t fields = keyFields(keys) + 2;
+    for (const TsvRow& row : parseTsvAnswer(transport.post(warehouseDailySql(book, address, from, to, measure), ""))) {
+        need(row, fields);
+        const Date day = dateTimeField(row[fields - 2]).date;
+        if (day < from || to < day) continue;
+        Record group = groupOf(row, keys);
+        if (book.currentViewType == ViewType::Visits) group.isPage = true;
+        // A row of the answer counts for the chosen row whose group it is, by
+        // the engine's own comparison of groups.
+        const SummaryViewRecord answer(group);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            if (rows[r]->compareGroup(book.currentView->columns, answer) == 0) {
+                series[r][static_cast<std::size_t>(day.daysSince(from))] += unsignedField(row[fields - 1]);
+            }
+        }
+    }
+    return series;
 }
 
 }  // namespace trawlex::warehouse

@@ -75,6 +75,76 @@ TEST(ExportCommand, ADatabaseGivesTheVirtualHostAndTimeServedOfEachHit) {
     EXPECT_NE(records[1].find("\"virtual_host\":\"\",\"time_served_us\":250000,"), std::string::npos) << records[1];
 }
 
+// A log is read with the layout read would choose for it, so each layout's
+// own fields (virtual host, time served, zone) reach the rows.
+TEST(ExportCommand, ALogIsReadWithTheLayoutReadChoosesForIt) {
+    struct Case {
+        std::string log;
+        std::vector<std::string> options;
+        std::size_t rows;
+        std::size_t row;
+        std::vector<std::string> expected;  // parts of that row
+    };
+    const std::vector<Case> cases = {
+        {"vhost_combined.log", {}, 5, 3,
+         {"\"time\":\"2004-01-06T00:12:00+01:00\",\"utc_offset\":60,\"time_utc\":\"2004-01-05T23:12:00Z\"",
+          "\"request_type\":\"POST\",\"file\":\"/comment.php\",\"protocol\":\"HTTP/2.0\",\"code\":302,\"bytes\":0,",
+          "\"virtual_host\":\"blog.example\",\"time_served_us\":-1,", "\"source_line\":4}"}},
+        {"nginx.jsonl", {}, 4, 2,
+         {"\"time\":\"2024-01-05T08:00:00-05:00\",\"utc_offset\":-300,\"time_utc\":\"2024-01-05T13:00:00Z\"",
+          "\"client_address\":\"10.0.0.5\",\"request_type\":\"POST\",\"file\":\"/form\",\"protocol\":\"HTTP/2.0\"",
+          "\"virtual_host\":\"www.example\",\"time_served_us\":1500000,", "\"source_line\":3}"}},
+        // Caddy's shape in the same file; the line that is no JSON is passed over.
+        {"nginx.jsonl", {}, 4, 3,
+         {"\"time\":\"2024-01-05T12:55:36+00:00\",\"utc_offset\":0,", "\"file\":\"/c?x=1\"",
+          "\"virtual_host\":\"caddy.example\",\"time_served_us\":2500,", "\"source_line\":5}"}},
+        // Times converted to UTC carry UTC's offset: the same instant.
+        {"nginx.jsonl", {"--time-zone", "UTC"}, 4, 2,
+         {"\"time\":\"2024-01-05T13:00:00+00:00\",\"utc_offset\":0,\"time_utc\":\"2024-01-05T13:00:00Z\""}},
+        {"combined.log", {"--time-zone", "UTC"}, 7, 0,
+         {"\"time\":\"2004-01-05T22:50:00+00:00\",\"utc_offset\":0,\"time_utc\":\"2004-01-05T22:50:00Z\"",
+          "\"protocol\":\"HTTP/1.1\""}},
+        {"combined.log", {"--time-zone", "America/New_York"}, 7, 0,
+         {"\"time\":\"2004-01-05T17:50:00-05:00\",\"utc_offset\":-300,\"time_utc\":\"2004-01-05T22:50:00Z\""}},
+        // A host named by the file name, for a layout that logs none.
+        {"combined.log", {"--host-patterns", "comb*.log=files.example"}, 7, 0,
+         {"\"virtual_host\":\"files.example\","}},
+        // Behind a proxy: the client is the first address X-Forwarded-For lists.
+        {"proxied.log",
+         {"--log-layout",
+          R"($remote_addr - $remote_user [$time_local] "$request" $status $body_bytes_sent "$http_referer" )"
+          R"("$http_user_agent" "$http_x_forwarded_for")",
+          "--x-forwarded-for"},
+         2, 0, {"\"client_address\":\"203.0.113.7\",", "\"file\":\"/behind.html\""}},
+        {"proxied.log", {"--own-layout", R"($remote_addr - $remote_user [$time_local] "$request" $status )"
+                                         R"($body_bytes_sent "$http_referer" "$http_user_agent" "$http_x_forwarded_for")"},
+         2, 1, {"\"client_address\":\"10.0.0.254\","}},
+        // The layout named rather than detected.
+        {"vhost_combined.log", {"--log-layout", "vhost_combined"}, 5, 0, {"\"virtual_host\":\"shop.example\","}},
+    };
+    for (const Case& c : cases) {
+        CliSandbox sandbox;
+        std::vector<std::string> args{"export", fixture(c.log), "--format", "jsonl"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const CliRun run = sandbox.run(args);
+        ASSERT_EQ(run.status, 0) << c.log << ": " << run.err;
+        const std::vector<std::string> rows = lines(run.out);
+        ASSERT_EQ(rows.size(), c.rows) << c.log;
+        for (const std::string& part : c.expected) {
+            EXPECT_NE(rows[c.row].find(part), std::string::npos) << c.log << " row " << c.row << " lacks " << part
+                                                                 << "\n" << rows[c.row];
+        }
+    }
+}
+
+TEST(ExportCommand, ALogNoLayoutFitsIsRefusedWithTheLayoutsTried) {
+    CliSandbox sandbox;
+    const CliRun run = sandbox.run({"export", fixture("garbage.log"), "--format", "tsv"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("garbage.log: no access-log lines (no layout fits; tried json, w3c,"), std::string::npos)
+        << run.err;
+}
+
 TEST(ExportCommand, AnUnreadableLogFailsWithStatusTwo) {
     CliSandbox sandbox;
     const CliRun run = sandbox.run({"export", sandbox.path("missing.log")});

@@ -14,10 +14,12 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "cli/ClickHouseServer.h"
 #include "cli/CliRunner.h"
+#include "warehouse/HitColumns.h"
 #include "warehouse/HitTable.h"
 #include "warehouse/WarehouseAddress.h"
 
@@ -73,6 +75,8 @@ const std::vector<std::vector<std::string>> ViewsCompared = {
     {"--type", "summary", "--columns", "User Agent,File", "--exclude-images"},
     {"--type", "summary", "--columns", "IP Address", "--include-codes", "404"},
     {"--type", "visits", "--columns", "Entry Referrer Domain,IP Address"},
+    {"--type", "visits", "--columns", "Exit Page"},
+    {"--type", "visits", "--columns", "Entry Page,Exit Page,IP Address", "--exclude-domains", "www.example.com"},
     {"--type", "record", "--client-address", "10.0.1.2", "--from", "03/01/24", "--to", "05/01/24"},
     {"--view", "File Summary", "--pages-only", "--exclude-domains", "www.example.com", "--limit", "5"},
 };
@@ -159,10 +163,73 @@ TEST_F(WarehouseTest, ViewsAndFilterSetsOfADatabaseRunOnTheTable) {
     ASSERT_EQ(sandbox.run({"chart", server.address("web.hits"), "--view", "File Summary", "--first", "5", "-o",
                            sandbox.path("w.svg")}).status, 0);
     EXPECT_EQ(sandbox.read("w.svg"), sandbox.read("l.svg"));
+    // Daily charts of rows: their days counted by the server, drawn alike.
+    const std::vector<std::vector<std::string>> daily = {
+        {"--view", "File Summary", "--rows", "/index.html", "/news.html"},
+        {"--view", "File Summary", "--rows", "/", "--measure", "visits", "--filter", "Errors"},
+        {"--view", "Domain Referrer Summary", "--rows", "www.google.com", "- (no referrer)", "--measure", "visitors"},
+        {"--view", "Entry Pages", "--rows", "/news.html", "/", "--bytes"},
+        {"--view", "Entry Pages", "--rows", "/docs/", "--measure", "visitors"},
+        {"--type", "total", "--rows", "Hits", "Pages", "Visits"},
+    };
+    for (const auto& chart : daily) {
+        std::vector<std::string> mine{"chart", site, "--daily", "--from", "01/01/24", "--to", "20/02/24", "-o",
+                                      sandbox.path("dl.svg")};
+        std::vector<std::string> theirs{"chart", server.address("web.hits"), "--views", site, "--daily", "--from",
+                                        "01/01/24", "--to", "20/02/24", "-o", sandbox.path("dw.svg")};
+        mine.insert(mine.end(), chart.begin(), chart.end());
+        theirs.insert(theirs.end(), chart.begin(), chart.end());
+        const CliRun local = sandbox.run(mine);
+        const CliRun remote = sandbox.run(theirs);
+        ASSERT_EQ(local.status, 0) << local.err;
+        ASSERT_EQ(remote.status, 0) << chart[1] << ": " << remote.err;
+        EXPECT_EQ(sandbox.read("dw.svg"), sandbox.read("dl.svg")) << chart[1] << " " << chart[3];
+    }
     // What needs each hit's visit is refused, not answered wrongly.
-    const CliRun exits = sandbox.run({"show", server.address("web.hits"), "--type", "visits", "--columns", "Exit Page"});
+    const CliRun exits = sandbox.run({"show", server.address("web.hits"), "--type", "summary", "--columns", "Exit Page"});
     EXPECT_EQ(exits.status, 2);
     EXPECT_NE(exits.err.find("Exit Page is not available on a ClickHouse table"), std::string::npos) << exits.err;
+}
+
+// Views and filter sets copied beside the hits serve every later command
+// without --views; the newest copy counts; a copy that is no database is refused.
+TEST_F(WarehouseTest, ViewsCopiedBesideTheTableServeEveryCommand) {
+    sandbox.write("varied.log", variedLog(800));
+    const std::string log = sandbox.path("varied.log");
+    const std::string site = sandbox.path("site.twx");
+    const std::string address = server.address("web.hits");
+    ASSERT_EQ(sandbox.run({"read", log, "--db", site}).status, 0);
+    ASSERT_EQ(sandbox.run({"read", log, "--into", address}).status, 0);
+    ASSERT_EQ(sandbox.run({"view", "add", "Agents", "--db", site, "--type", "summary", "--columns", "User Agent,Code"}).status, 0);
+    ASSERT_EQ(sandbox.run({"filter", "add", "Errors", "--db", site, "--include-codes", "404"}).status, 0);
+    const CliRun copy = sandbox.run({"views", site, "--copy-to", address});
+    ASSERT_EQ(copy.status, 0) << copy.err;
+    EXPECT_NE(copy.out.find("beside web.hits."), std::string::npos) << copy.out;
+
+    const CliRun listed = sandbox.run({"views", address});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(listed.out, sandbox.run({"views", site}).out);
+    const CliRun mine = sandbox.run({"show", site, "--view", "Agents", "--filter", "Errors", "--format", "csv"});
+    const CliRun theirs = sandbox.run({"show", address, "--view", "Agents", "--filter", "Errors", "--format", "csv"});
+    ASSERT_EQ(theirs.status, 0) << theirs.err;
+    EXPECT_EQ(theirs.out, mine.out);
+
+    ASSERT_EQ(sandbox.run({"view", "add", "Codes", "--db", site, "--type", "summary", "--columns", "Code"}).status, 0);
+    ASSERT_EQ(sandbox.run({"views", site, "--copy-to", address}).status, 0);
+    const CliRun codes = sandbox.run({"show", address, "--view", "Codes", "--format", "csv"});
+    ASSERT_EQ(codes.status, 0) << codes.err;
+    EXPECT_EQ(codes.out, sandbox.run({"show", site, "--view", "Codes", "--format", "csv"}).out);
+    EXPECT_EQ(count("web.hits_views"), 2u);
+
+    // A row of the views table is outside input like any file.
+    server.query("INSERT INTO web.hits_views VALUES (now(), 18446744073709551615, 'not a database; DROP TABLE web.hits')");
+    const CliRun refused = sandbox.run({"show", address, "--view", "Codes"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("the view definitions in web.hits_views cannot be used"), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(server.query("EXISTS TABLE web.hits"), "1\n");
+    // --views still takes precedence.
+    EXPECT_EQ(sandbox.run({"show", address, "--views", site, "--view", "Codes", "--format", "csv"}).out, codes.out);
 }
 
 TEST_F(WarehouseTest, AReReadAddsNothingAndAGrownLogOnlyItsNewLines) {
@@ -182,6 +249,127 @@ TEST_F(WarehouseTest, AReReadAddsNothingAndAGrownLogOnlyItsNewLines) {
     EXPECT_EQ(count("web.hits"), once + 1);
     EXPECT_EQ(server.query("SELECT count() FROM (SELECT DISTINCT source_file, source_line FROM web.hits)"),
               server.query("SELECT count() FROM web.hits"));
+}
+
+// A log of another layout is read as read reads it: detected per file, its
+// virtual hosts, times served and zones in the table, and the views from
+// the table the views of the log.
+TEST_F(WarehouseTest, LogsOfOtherLayoutsArriveWithTheirOwnFields) {
+    const std::string address = server.address("web.hits");
+    const CliRun read =
+        sandbox.run({"read", fixture("vhost_combined.log"), fixture("nginx.jsonl"), "--into", address});
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_NE(read.err.find("vhost_combined.log: vhost_combined; "), std::string::npos) << read.err;
+    EXPECT_NE(read.err.find("nginx.jsonl: json)"), std::string::npos) << read.err;
+    EXPECT_NE(read.err.find("9 records added"), std::string::npos) << read.err;
+    EXPECT_NE(read.err.find("1 line not understood"), std::string::npos) << read.err;
+    EXPECT_EQ(server.query("SELECT virtual_host, time_served_us, utc_offset, toString(time_utc), protocol, source_line "
+                           "FROM web.hits ORDER BY source_file DESC, source_line FORMAT TabSeparated"),
+              "shop.example\t-1\t60\t2004-01-05 22:50:00\tHTTP/1.1\t1\n"
+              "shop.example\t-1\t60\t2004-01-05 22:50:05\tHTTP/1.1\t2\n"
+              "blog.example\t-1\t60\t2004-01-05 23:10:00\tHTTP/1.0\t3\n"
+              "blog.example\t-1\t60\t2004-01-05 23:12:00\tHTTP/2.0\t4\n"
+              "shop.example\t-1\t60\t2004-01-05 23:20:00\tHTTP/1.1\t5\n"
+              "api.example\t10000\t60\t2024-01-05 12:55:36\tHTTP/1.1\t1\n"
+              "api.example\t250000\t60\t2024-01-05 12:55:40\tHTTP/1.1\t2\n"
+              "www.example\t1500000\t-300\t2024-01-05 13:00:00\tHTTP/2.0\t3\n"
+              "caddy.example\t2500\t0\t2024-01-05 12:55:36\t\t5\n");
+    for (const auto& [log, table] : {std::pair{"vhost_combined.log", "web.vhosts"}, std::pair{"nginx.jsonl", "web.json"}}) {
+        ASSERT_EQ(sandbox.run({"read", fixture(log), "--into", server.address(table)}).status, 0);
+        const std::vector<std::vector<std::string>> views = {
+            {"--view", "Default Records"},
+            {"--view", "File Summary"},
+            {"--view", "Total Summary"},
+            {"--type", "summary", "--columns", "Virtual Host,File", "--totals"},
+            {"--view", "File Summary", "--include-hosts", "shop.example,www.example"},
+            {"--type", "summary", "--columns", "Virtual Host", "--exclude-hosts", "api.example,blog.example"},
+            {"--type", "summary", "--columns", "Virtual Host,Time Served,Most Time Served", "--totals"},
+            {"--type", "record", "--columns", "File,Virtual Host,Time Served"},
+            {"--type", "visits", "--columns", "Entry Page,Time Served,Most Time Served"},
+        };
+        for (const auto& view : views) {
+            std::vector<std::string> mine{"show", fixture(log), "--format", "tsv"};
+            std::vector<std::string> theirs{"show", server.address(table), "--format", "tsv"};
+            mine.insert(mine.end(), view.begin(), view.end());
+            theirs.insert(theirs.end(), view.begin(), view.end());
+            const CliRun local = sandbox.run(mine);
+            const CliRun remote = sandbox.run(theirs);
+            ASSERT_EQ(local.status, 0) << local.err;
+            ASSERT_EQ(remote.status, 0) << remote.err;
+            EXPECT_EQ(remote.out, local.out) << log << ", " << view[1] << " " << view.back();
+            EXPECT_GT(lines(local.out).size(), 1u) << log << ", " << view[1] << " " << view.back();
+        }
+    }
+}
+
+// A W3C log's header says how the lines after it read, so its lines go in
+// order on one thread, across batches too; a header change part-way holds.
+TEST_F(WarehouseTest, AW3cLogIsReadInOrderAcrossBatches) {
+    sandbox.write("iis.log",
+                  "#Software: Microsoft Internet Information Services 10.0\n"
+                  "#Fields: date time c-ip cs-method cs-uri-stem sc-status sc-bytes time-taken\n"
+                  "2024-01-05 12:55:36 10.0.0.1 GET /a 200 99 15\n"
+                  "2024-01-05 12:55:37 10.0.0.2 GET /b 404 0 2\n"
+                  "2024-01-05 12:55:38 10.0.0.3 POST /c 200 7 1\n"
+                  "#Fields: time date cs-host c-ip cs-uri-stem sc-status cs(User-Agent)\n"
+                  "23:00:01 2024-01-06 h.example 10.0.0.9 /y 304 Mozilla/5.0+(X11)\n"
+                  "23:00:02 2024-01-06 h.example 10.0.0.9 /z 200 Mozilla/5.0+(X11)\n");
+    setenv("TRAWLEX_CLICKHOUSE_BATCH_ROWS", "2", 1);
+    const CliRun read = sandbox.run({"read", sandbox.path("iis.log"), "--into", server.address("web.hits")});
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_NE(read.err.find("(w3c)"), std::string::npos) << read.err;
+    EXPECT_EQ(server.query("SELECT source_line, client_address, file, code, virtual_host, time_served_us, user_agent "
+                           "FROM web.hits ORDER BY source_line FORMAT TabSeparated"),
+              "3\t10.0.0.1\t/a\t200\t\t15000\t\n"
+              "4\t10.0.0.2\t/b\t404\t\t2000\t\n"
+              "5\t10.0.0.3\t/c\t200\t\t1000\t\n"
+              "7\t10.0.0.9\t/y\t304\th.example\t-1\tMozilla/5.0+(X11)\n"
+              "8\t10.0.0.9\t/z\t200\th.example\t-1\tMozilla/5.0+(X11)\n");
+}
+
+// The CREATE TABLE of a table of hits made before the virtual host and
+// time served, with `extra` after its columns.
+std::string tableBeforeLayouts(const std::string& table, const std::string& extra = {}) {
+    std::string sql = "CREATE TABLE " + table + " (";
+    for (const warehouse::HitColumn& column : warehouse::hitColumns()) {
+        if (column.addedDefault) continue;
+        sql += std::string(column.name) + " " + column.clickHouseType + ", ";
+    }
+    sql.resize(sql.size() - 2);
+    return sql + extra + ") ENGINE = MergeTree() PARTITION BY toYYYYMM(time) ORDER BY (time, file)";
+}
+
+TEST_F(WarehouseTest, ATableMadeBeforeTheLayoutColumnsGetsThemAndKeepsItsHits) {
+    server.query(tableBeforeLayouts("web.old"));
+    server.query("INSERT INTO web.old (client_address, source_file) VALUES ('10.1.1.1', 'before.log')");
+    // Until a read adds them, views that need none of them work and one that
+    // needs them names what is missing.
+    EXPECT_EQ(sandbox.run({"show", server.address("web.old"), "--view", "File Summary"}).status, 0);
+    const CliRun before =
+        sandbox.run({"show", server.address("web.old"), "--type", "summary", "--columns", "File,Time Served"});
+    EXPECT_EQ(before.status, 2);
+    EXPECT_NE(before.err.find("time_served_us"), std::string::npos) << before.err;
+    const CliRun read = sandbox.run({"read", fixture("vhost_combined.log"), "--into", server.address("web.old")});
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_NE(read.err.find("Added the columns virtual_host, time_served_us to web.old"), std::string::npos) << read.err;
+    EXPECT_EQ(server.query("SELECT source_file = 'before.log', virtual_host, time_served_us, count() FROM web.old "
+                           "GROUP BY source_file, virtual_host, time_served_us ORDER BY source_file, virtual_host FORMAT TabSeparated"),
+              "0\tblog.example\t-1\t2\n0\tshop.example\t-1\t3\n1\t\t-1\t1\n");
+    const CliRun again = sandbox.run({"read", fixture("vhost_combined.log"), "--into", server.address("web.old")});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.err.find("Added the columns"), std::string::npos) << again.err;
+
+    // Any other difference is refused, named, and nothing is added.
+    server.query(tableBeforeLayouts("web.other", ", note String"));
+    const CliRun refused = sandbox.run({"read", fixture("combined.log"), "--into", server.address("web.other")});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("not a table of hits: column note is not one of the hit columns; no column "
+                               "virtual_host, time_served_us"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(server.query("SELECT count() FROM system.columns WHERE database = 'web' AND table = 'other' AND "
+                           "name = 'virtual_host'"),
+              "0\n");
 }
 
 TEST_F(WarehouseTest, LogTextArrivesByteForByte) {
@@ -355,6 +543,38 @@ TEST(WarehouseShards, ADistributedTableOverTwoServersAnswersAsOneTable) {
     // A re-read through the Distributed table adds nothing either.
     const CliRun again = sandbox.run({"read", log, "--into", first.address("web.hits")});
     EXPECT_NE(again.err.find(" 0 records added"), std::string::npos) << again.err;
+}
+
+// A Distributed table made before the layout columns: what to run on the
+// shards is named, nothing is changed; once run, the read goes in.
+TEST(WarehouseShards, ADistributedTableMadeBeforeTheLayoutColumnsNamesWhatToRunOnItsShards) {
+    CLICKHOUSE_OR_SKIP();
+    ClickHouseServer server;
+    server.shardsWith({server.tcpPort()});
+    server.start();
+    server.query("CREATE DATABASE web");
+    server.query(tableBeforeLayouts("web.hits_local"));
+    server.query("CREATE TABLE web.hits AS web.hits_local ENGINE = Distributed(shards, web, hits_local, rand())");
+    unsetenv("TRAWLEX_CLICKHOUSE_USER");
+    unsetenv("TRAWLEX_CLICKHOUSE_PASSWORD");
+    CliSandbox sandbox;
+    const CliRun refused = sandbox.run({"read", fixture("vhost_combined.log"), "--into", server.address("web.hits")});
+    EXPECT_EQ(refused.status, 2);
+    const std::string shards =
+        "ALTER TABLE web.hits_local ADD COLUMN virtual_host String DEFAULT '' AFTER is_page, "
+        "ADD COLUMN time_served_us Int32 DEFAULT -1 AFTER virtual_host";
+    const std::string here =
+        "ALTER TABLE web.hits ADD COLUMN virtual_host String DEFAULT '' AFTER is_page, "
+        "ADD COLUMN time_served_us Int32 DEFAULT -1 AFTER virtual_host";
+    EXPECT_NE(refused.err.find("on every shard of cluster shards run " + shards + ", then here " + here),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(server.query("SELECT count() FROM web.hits_local"), "0\n");
+    server.query(shards);
+    server.query(here);
+    const CliRun read = sandbox.run({"read", fixture("vhost_combined.log"), "--into", server.address("web.hits")});
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(server.query("SELECT count(), uniqExact(virtual_host) FROM web.hits_local FORMAT TabSeparated"), "5\t2\n");
 }
 
 }  // namespace

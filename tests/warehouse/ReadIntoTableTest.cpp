@@ -43,7 +43,10 @@ const std::string Log = hit("30/Jan/2024", "/1") + hit("31/Jan/2024", "/2") + "g
 std::vector<std::vector<std::pair<std::string, std::string>>> batchesSent(const testing::RecordingTransport& transport) {
     std::vector<std::vector<std::pair<std::string, std::string>>> batches;
     for (const auto& insert : transport.inserts()) {
-        EXPECT_EQ(insert.query, "INSERT INTO web.hits FORMAT TabSeparated");
+        // Every column named, in the order the rows hold them.
+        std::string names;
+        for (const HitColumn& column : hitColumns()) names += (names.empty() ? "" : ", ") + std::string(column.name);
+        EXPECT_EQ(insert.query, "INSERT INTO web.hits (" + names + ") FORMAT TabSeparated");
         auto& rows = batches.emplace_back();
         for (const TsvRow& row : parseTsvAnswer(insert.body)) {
             EXPECT_EQ(row.size(), hitColumns().size());

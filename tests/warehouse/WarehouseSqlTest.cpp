@@ -92,6 +92,27 @@ TEST(HitTableSchema, OwnColumnsAgreeAndEveryDifferenceIsNamed) {
     EXPECT_NE(difference.find("column extra is not one of the hit columns"), std::string::npos) << difference;
 }
 
+// A table made before the virtual host and time served lacks only those:
+// they can be added; with any other difference beside them nothing is added.
+TEST(HitTableSchema, OnlyColumnsAddedSinceATableWasMadeCanBeAdded) {
+    std::string old = ownColumns();
+    old.erase(old.find("virtual_host\tString\n"), 20);
+    old.erase(old.find("time_served_us\tInt32\n"), 21);
+    const SchemaCheck check = checkSchema(old);
+    EXPECT_EQ(check.difference, "");
+    ASSERT_EQ(check.missing.size(), 2u);
+    EXPECT_EQ(addColumnsSql("web.hits", check.missing),
+              "ALTER TABLE web.hits ADD COLUMN virtual_host String DEFAULT '' AFTER is_page, "
+              "ADD COLUMN time_served_us Int32 DEFAULT -1 AFTER virtual_host");
+    EXPECT_EQ(schemaDifference(old), "no column virtual_host; no column time_served_us");
+
+    std::string otherwise = old;
+    otherwise.erase(otherwise.find("protocol\tString\n"), 16);
+    const SchemaCheck refused = checkSchema(otherwise);
+    EXPECT_EQ(refused.difference, "no column protocol");
+    EXPECT_EQ(checkSchema(ownColumns()).missing.size(), 0u);
+}
+
 TEST(HitTableSchema, TheTableIsAMonthlyMergeTreeOrderedByTimeAndFile) {
     WarehouseAddress address;
     address.database = "web";
@@ -129,6 +150,17 @@ TEST(FilterSql, EachCriterionBecomesItsCondition) {
     visits.all = false;
     visits.exitPageFlag = true;
     EXPECT_THROW(filterSql(visits, 0), WarehouseError);
+
+    // A table holds no agent class or country: such criteria are refused,
+    // never left out (which would count every visitor).
+    for (auto set : {+[](Filter& c) { c.visitors.excludeCrawlers = true; },
+                     +[](Filter& c) { c.visitors.crawlersOnly = true; },
+                     +[](Filter& c) { c.visitors.includeCountries = {"DE"}; }}) {
+        Filter who;
+        who.all = false;
+        set(who);
+        EXPECT_THROW(filterSql(who, 0), WarehouseError);
+    }
 }
 
 TEST(TsvText, EveryByteRoundTripsAndNoneLeavesRaw) {
