@@ -40,4 +40,18 @@ std::string ReadLogProgress::notUnderstoodText(uint64_t linesNotUnderstood) {
     return groupThousands(static_cast<unsigned long long>(linesNotUnderstood)) + " lines were not access-log lines.";
 }
 
+std::string ReadLogProgress::summaryText(const std::string& fileName, const ReadCounts& counts) {
+    const auto added = static_cast<unsigned long long>(std::max<int64_t>(counts.processed, 0));
+    std::string text = (counts.stopped ? "Stopped reading " : "Read ") + fileName;
+    if (!counts.layout.empty()) text += " (" + counts.layout + ")";
+    text += ": " + groupThousands(added) + (added == 1 ? " record added" : " records added");
+    if (counts.outOfRange > 0) {
+        text += ", " + groupThousands(static_cast<unsigned long long>(counts.outOfRange)) +
+                (counts.outOfRange == 1 ? " line" : " lines") + " outside the date range";
+    }
+    text += ".";
+    if (counts.notUnderstood > 0) text += " " + notUnderstoodText(counts.notUnderstood);
+    return text;
+}
+
 }  // namespace trawlex
