@@ -164,7 +164,7 @@ TEST_F(ReadLogFlow, TheCountOfLinesNotUnderstoodStaysInTheStatusBar) {
     ASSERT_EQ(book().records.size(), 2u);
     letEventsRun();
     EXPECT_EQ(statusText(0),
-              "Read some-garbage.log (combined): 2 records added. 2 lines were not access-log lines.");
+              "Read some-garbage.log (combined): 2 records added, 2 lines not understood.");
 }
 
 // The layout found for the file is named as the batch command names it.
