@@ -3,6 +3,7 @@
 #include <wx/cmndata.h>
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
+#include <wx/textentry.h>
 
 #include "charts/HorizBarChart.h"
 #include "charts/VertBarChart.h"
@@ -31,6 +32,13 @@ BarChartView::BarChartView(wxWindow* parent, std::function<void()> back_)
     Bind(wxEVT_PAINT, &BarChartView::onPaint, this);
     Bind(wxEVT_SIZE, &BarChartView::onSize, this);
     Bind(wxEVT_KEY_DOWN, &BarChartView::onKeyDown, this);
+    parent->Bind(wxEVT_CHAR_HOOK, &BarChartView::onWindowKey, this);
+    parent->Bind(wxEVT_ACTIVATE, &BarChartView::onWindowActivated, this);
+}
+
+BarChartView::~BarChartView() {
+    GetParent()->Unbind(wxEVT_CHAR_HOOK, &BarChartView::onWindowKey, this);
+    GetParent()->Unbind(wxEVT_ACTIVATE, &BarChartView::onWindowActivated, this);
 }
 
 void BarChartView::setChart(std::vector<ChartGroup> groups, std::vector<std::string> seriesNames, std::string title,
@@ -64,6 +72,23 @@ void BarChartView::onKeyDown(wxKeyEvent& event) {
         if (back) back();
         return;
     }
+    event.Skip();
+}
+
+// Every key of the main window passes here first. The find field keeps its
+// own Escape (it clears the field).
+void BarChartView::onWindowKey(wxKeyEvent& event) {
+    const wxWindow* focus = FindFocus();
+    const bool inTextField = focus && focus != this && dynamic_cast<const wxTextEntry*>(focus);
+    if (IsShown() && !inTextField && event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers()) {
+        if (back) back();
+        return;
+    }
+    event.Skip();
+}
+
+void BarChartView::onWindowActivated(wxActivateEvent& event) {
+    if (event.GetActive() && IsShown()) CallAfter([this] { if (IsShown()) SetFocus(); });
     event.Skip();
 }
 

@@ -8,6 +8,8 @@
 
 #include <wx/cmndata.h>
 #include <wx/docview.h>
+#include <wx/print.h>
+#include <wx/uiaction.h>
 
 #include "book/RecordBook.h"
 #include "desktop/chart/BarChartView.h"
@@ -170,6 +172,34 @@ TEST_F(ChartView, ADateRangeChartsEachDayWithTheRowAsItsSeries) {
     EXPECT_EQ(chart.chartGroups()[0].values, std::vector<uint64_t>{3});
     EXPECT_EQ(chart.chartGroups()[1].values, std::vector<uint64_t>{1});
     EXPECT_EQ(chart.chartGroups()[2].values, std::vector<uint64_t>{2});
+}
+
+// Escape leads back to the list after a print preview of the chart as
+// before it: the key is pressed as a user would, wherever the focus went.
+TEST_F(ChartView, EscapeGivesTheListBackAfterAPrintPreview) {
+    select({0, 1});
+    wxTEST_DIALOG(postCommand(barchart), AnswerSelector([](BarchartSelectorDlg& dialog) {
+                      dialog.chooseMode(ChartMode::SelectedRecords);
+                  }));
+    ASSERT_TRUE(frame().chartShown());
+    postCommand(wxID_PREVIEW);
+    letEventsRun();
+    wxWindow* preview = nullptr;
+    for (wxWindow* top : wxTopLevelWindows) {
+        if (dynamic_cast<wxPreviewFrame*>(top)) preview = top;
+    }
+    ASSERT_NE(preview, nullptr);
+    preview->Close(true);
+    letEventsRun();
+    ASSERT_TRUE(frame().chartShown());
+    EXPECT_EQ(wxWindow::FindFocus(), chartView()) << "the chart has the focus back";
+
+    wxUIActionSimulator keys;
+    keys.Char(WXK_ESCAPE);
+    letEventsRun();
+    EXPECT_FALSE(frame().chartShown());
+    EXPECT_TRUE(list().IsShown());
+    EXPECT_EQ(statusText(1), "File Summary") << "the list's own Escape (Back) is not taken";
 }
 
 TEST_F(ChartView, TheChartPrintsOnALandscapePage) {
