@@ -7,6 +7,7 @@
 
 #include "charts/HorizBarChart.h"
 #include "charts/VertBarChart.h"
+#include "desktop/app/PrintArea.h"
 #include "desktop/chart/WxDcCanvas.h"
 
 namespace trawlex {
@@ -94,10 +95,11 @@ void BarChartView::onWindowActivated(wxActivateEvent& event) {
 
 wxPrintout* BarChartView::createPrintout(wxPageSetupDialogData* setup) {
     if (setup) setup->GetPrintData().SetOrientation(wxLANDSCAPE);
-    return new ChartPrintout(*this);
+    return new ChartPrintout(*this, setup);
 }
 
-ChartPrintout::ChartPrintout(const BarChartView& chartView) : wxPrintout("Trawlex Chart"), view(chartView) {}
+ChartPrintout::ChartPrintout(const BarChartView& chartView, const wxPageSetupDialogData* pageSetup)
+    : wxPrintout("Trawlex Chart"), view(chartView), setup(pageSetup) {}
 
 void ChartPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) {
     *minPage = *maxPage = *pageFrom = *pageTo = 1;
@@ -107,12 +109,12 @@ bool ChartPrintout::OnPrintPage(int) {
     wxDC* dc = GetDC();
     BarChart* chart = view.chart();
     if (dc == nullptr || chart == nullptr) return false;
-    int pageWidth = 0, pageHeight = 0;
-    GetPageSizePixels(&pageWidth, &pageHeight);
-    if (pageWidth <= 0 || pageHeight <= 0) return false;
-    const int height = static_cast<int>(static_cast<long long>(PageUnitsAcross) * pageHeight / pageWidth);
-    // The origin moves to the printable area's top left corner.
-    FitThisSizeToPage(wxSize(PageUnitsAcross, height));
+    const wxSize usable = usableMillimetres(*this, setup);
+    const int height = static_cast<int>(static_cast<long long>(PageUnitsAcross) * usable.y / usable.x);
+    const wxRect area = fitToPrintArea(*this, setup, wxSize(PageUnitsAcross, height));
+    // The chart draws from (0, 0): that point moves to the area's corner.
+    const wxPoint origin = dc->GetLogicalOrigin();
+    dc->SetLogicalOrigin(origin.x - area.x, origin.y - area.y);
     drawChart(*dc, *chart, PageUnitsAcross, height);
     return true;
 }

@@ -50,10 +50,11 @@ private:
     std::function<void()> back;
 };
 
-// The chart on paper: the page's printable area is the drawing area.
+// The chart on paper, scaled to fit the page within its margins.
 class ChartPrintout : public wxPrintout {
 public:
-    explicit ChartPrintout(const BarChartView& view);
+    // `setup` gives the margins; it may be null.
+    ChartPrintout(const BarChartView& view, const wxPageSetupDialogData* setup);
 
     bool HasPage(int page) override { return page == 1; }
     void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
@@ -61,6 +62,7 @@ public:
 
 private:
     const BarChartView& view;
+    const wxPageSetupDialogData* setup;
 };
 
 }  // namespace trawlex

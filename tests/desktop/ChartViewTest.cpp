@@ -21,6 +21,7 @@
 #include "desktop/app/TrawlexDocManager.h"
 #include "desktop/list/TrawlexView.h"
 #include "desktop/app/WxText.h"
+#include "support/PrintedSheet.h"
 #include "support/UiHarness.h"
 
 namespace trawlex {
@@ -219,6 +220,23 @@ TEST_F(ChartView, TheChartPrintsOnALandscapePage) {
     printout = view().OnCreatePrintout();
     EXPECT_EQ(dynamic_cast<ChartPrintout*>(printout), nullptr);  // the list prints itself again
     delete printout;
+}
+
+// The chart fills the sheet across, inside margins the printer can print.
+TEST_F(ChartView, ThePrintedChartStaysInsideThePageMargins) {
+    select({0, 1});
+    wxTEST_DIALOG(postCommand(barchart), AnswerSelector([](BarchartSelectorDlg& dialog) {
+                      dialog.chooseMode(ChartMode::SelectedRecords);
+                  }));
+    ASSERT_TRUE(frame().chartShown());
+    wxPrintout* printout = view().OnCreatePrintout();
+    const wxRect ink = inkOfFirstPage(*printout);
+    delete printout;
+    EXPECT_GE(ink.GetLeft(), SheetMargin);
+    EXPECT_GE(ink.GetTop(), SheetMargin);
+    EXPECT_LE(ink.GetRight(), SheetWidth - SheetMargin);
+    EXPECT_LE(ink.GetBottom(), SheetHeight - SheetMargin);
+    EXPECT_GT(ink.GetWidth(), SheetWidth - 2 * SheetMargin - 20) << "the chart is scaled to the page";
 }
 
 }  // namespace
