@@ -76,6 +76,9 @@ ReadLogResult ReadLogDlg::run() {
                                    [this](const ReadProgress& report) { progressed(report); }, &stop);
     reading = false;
     showProgress();
+    // A read that got to the end fills the bar, also for a compressed log,
+    // whose share read the bar could not show.
+    if (!result.counts.stopped && result.error.empty()) bar->setValue(ReadLogProgress::BarRange);
     showStatus(ReadLogProgress::processingText(result.linesNotUnderstood()));
     settleRead(book);
 
