@@ -5,6 +5,7 @@
 
 #include "book/RecordBook.h"
 #include "core/Messages.h"
+#include "ingest/LayoutOptions.h"
 #include "ingest/LogReader.h"
 
 namespace trawlex {
@@ -19,6 +20,8 @@ namespace {
 // A file that cannot be read through to its first log line counts as a log:
 // the read then reports what went wrong.
 bool looksLikeLog(const std::string& path) {
+    // The layout the options name now, as the read will take it.
+    loadLayoutOptions();
     const std::unique_ptr<LogSource> probe = openLogSource(path);
     try {
         return !probe || holdsAccessLogLine(*probe);

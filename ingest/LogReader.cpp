@@ -153,17 +153,22 @@ ReadCounts readLogLines(LogSource& source, const DateTime& readStart, const Date
 }
 
 bool holdsAccessLogLine(LogSource& source) {
+    // The lines are read in the layout a read would choose for the file, so
+    // that JSON lines or a W3C log are logs here as they are to the read.
+    PeekedSource peeked(source);
+    const LayoutChoice choice = chooseLayout(peeked.firstBytes(), logLayout());
+    const LineLayout& layout = *choice.layout;
     std::string pending;
     std::vector<char> buffer(64 * 1024);
     bool anyLine = false;
-    const auto understood = [&anyLine](std::string_view line) {
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty()) return false;
-        anyLine = true;
+    const auto understood = [&anyLine, &layout](std::string_view line) {
         LineFields fields;
-        return scanLine(line, fields, DateTime{}, DateTime{}) != LineResult::NotUnderstood;
+        const LineKind kind = scanKind(lineText(line), layout, fields, DateTime{}, DateTime{});
+        if (kind == LineKind::Empty) return false;  // also a W3C directive line
+        anyLine = true;
+        return kind != LineKind::NotUnderstood;
     };
-    for (std::size_t n; (n = source.read(buffer.data(), buffer.size())) > 0;) {
+    for (std::size_t n; (n = peeked.read(buffer.data(), buffer.size())) > 0;) {
         pending.append(buffer.data(), n);
         std::size_t start = 0;
         for (std::size_t end; (end = pending.find('\n', start)) != std::string::npos; start = end + 1) {

@@ -40,4 +40,22 @@ std::string ReadLogProgress::notUnderstoodText(uint64_t linesNotUnderstood) {
     return groupThousands(static_cast<unsigned long long>(linesNotUnderstood)) + " lines were not access-log lines.";
 }
 
+namespace {
+
+std::string counted(uint64_t n, const char* one, const char* many) {
+    return groupThousands(static_cast<unsigned long long>(n)) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string ReadLogProgress::summaryText(const std::string& fileName, const ReadCounts& counts) {
+    std::string text = (counts.stopped ? "Stopped reading " : "Read ") + fileName;
+    if (!counts.layout.empty()) text += " (" + counts.layout + ")";
+    text += ": " + counted(static_cast<uint64_t>(std::max<int64_t>(counts.processed, 0)), "record", "records") +
+            " added";
+    if (counts.outOfRange > 0) text += ", " + counted(counts.outOfRange, "line", "lines") + " outside the date range";
+    if (counts.notUnderstood > 0) text += ", " + counted(counts.notUnderstood, "line", "lines") + " not understood";
+    return text + ".";
+}
+
 }  // namespace trawlex

@@ -42,6 +42,12 @@ public:
     static std::string processingText(uint64_t linesNotUnderstood);
     // "1 line was not an access-log line." or "N lines were not access-log lines."
     static std::string notUnderstoodText(uint64_t linesNotUnderstood);
+    // What the status bar keeps after the read: the file, the layout it was
+    // read with, and its counts, in the words of the batch command's read
+    // summary: "Read access.log (combined): 3,051 records added." The lines
+    // outside the date range and those not understood follow when there were
+    // any, and a stopped read says so.
+    static std::string summaryText(const std::string& fileName, const ReadCounts& counts);
 
 private:
     uint64_t fileSize;

@@ -41,7 +41,6 @@ bool CTrawlexApp::OnInit() {
     frame = new CMainFrame(docManager.get(), "Trawlex");
     SetTopWindow(frame);
     docManager->loadRecentFiles();
-    docManager->FileHistoryAddFilesToMenu();
     Bind(wxEVT_MENU, &CTrawlexApp::onAbout, this, wxID_ABOUT);
 
     wxDocument* doc = docManager->CreateDocument(wxEmptyString, wxDOC_NEW);

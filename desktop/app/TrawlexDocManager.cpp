@@ -10,6 +10,7 @@
 #include <wx/filename.h>
 
 #include "settings/SettingsStore.h"
+#include "desktop/app/RecentFilesHistory.h"
 #include "desktop/app/TrawlexDoc.h"
 #include "desktop/app/WxText.h"
 
@@ -34,7 +35,7 @@ CTrawlexDocManager::CTrawlexDocManager() : wxDocManager(0, false) {
 
 CTrawlexDoc* CTrawlexDocManager::document() const { return dynamic_cast<CTrawlexDoc*>(GetCurrentDocument()); }
 
-wxFileHistory* CTrawlexDocManager::OnCreateFileHistory() { return new wxFileHistory(RecentFileCount); }
+wxFileHistory* CTrawlexDocManager::OnCreateFileHistory() { return new RecentFilesHistory(RecentFileCount); }
 
 void CTrawlexDocManager::AddFileToHistory(const wxString& file) {
     wxDocManager::AddFileToHistory(file);

@@ -3,9 +3,11 @@
 #include <wx/cmndata.h>
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
+#include <wx/textentry.h>
 
 #include "charts/HorizBarChart.h"
 #include "charts/VertBarChart.h"
+#include "desktop/app/PrintArea.h"
 #include "desktop/chart/WxDcCanvas.h"
 
 namespace trawlex {
@@ -31,6 +33,13 @@ BarChartView::BarChartView(wxWindow* parent, std::function<void()> back_)
     Bind(wxEVT_PAINT, &BarChartView::onPaint, this);
     Bind(wxEVT_SIZE, &BarChartView::onSize, this);
     Bind(wxEVT_KEY_DOWN, &BarChartView::onKeyDown, this);
+    parent->Bind(wxEVT_CHAR_HOOK, &BarChartView::onWindowKey, this);
+    parent->Bind(wxEVT_ACTIVATE, &BarChartView::onWindowActivated, this);
+}
+
+BarChartView::~BarChartView() {
+    GetParent()->Unbind(wxEVT_CHAR_HOOK, &BarChartView::onWindowKey, this);
+    GetParent()->Unbind(wxEVT_ACTIVATE, &BarChartView::onWindowActivated, this);
 }
 
 void BarChartView::setChart(std::vector<ChartGroup> groups, std::vector<std::string> seriesNames, std::string title,
@@ -67,12 +76,30 @@ void BarChartView::onKeyDown(wxKeyEvent& event) {
     event.Skip();
 }
 
-wxPrintout* BarChartView::createPrintout(wxPageSetupDialogData* setup) {
-    if (setup) setup->GetPrintData().SetOrientation(wxLANDSCAPE);
-    return new ChartPrintout(*this);
+// Every key of the main window passes here first. The find field keeps its
+// own Escape (it clears the field).
+void BarChartView::onWindowKey(wxKeyEvent& event) {
+    const wxWindow* focus = FindFocus();
+    const bool inTextField = focus && focus != this && dynamic_cast<const wxTextEntry*>(focus);
+    if (IsShown() && !inTextField && event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers()) {
+        if (back) back();
+        return;
+    }
+    event.Skip();
 }
 
-ChartPrintout::ChartPrintout(const BarChartView& chartView) : wxPrintout("Trawlex Chart"), view(chartView) {}
+void BarChartView::onWindowActivated(wxActivateEvent& event) {
+    if (event.GetActive() && IsShown()) CallAfter([this] { if (IsShown()) SetFocus(); });
+    event.Skip();
+}
+
+wxPrintout* BarChartView::createPrintout(wxPageSetupDialogData* setup) {
+    if (setup) setup->GetPrintData().SetOrientation(wxLANDSCAPE);
+    return new ChartPrintout(*this, setup);
+}
+
+ChartPrintout::ChartPrintout(const BarChartView& chartView, const wxPageSetupDialogData* pageSetup)
+    : wxPrintout("Trawlex Chart"), view(chartView), setup(pageSetup) {}
 
 void ChartPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) {
     *minPage = *maxPage = *pageFrom = *pageTo = 1;
@@ -82,12 +109,12 @@ bool ChartPrintout::OnPrintPage(int) {
     wxDC* dc = GetDC();
     BarChart* chart = view.chart();
     if (dc == nullptr || chart == nullptr) return false;
-    int pageWidth = 0, pageHeight = 0;
-    GetPageSizePixels(&pageWidth, &pageHeight);
-    if (pageWidth <= 0 || pageHeight <= 0) return false;
-    const int height = static_cast<int>(static_cast<long long>(PageUnitsAcross) * pageHeight / pageWidth);
-    // The origin moves to the printable area's top left corner.
-    FitThisSizeToPage(wxSize(PageUnitsAcross, height));
+    const wxSize usable = usableMillimetres(*this, setup);
+    const int height = static_cast<int>(static_cast<long long>(PageUnitsAcross) * usable.y / usable.x);
+    const wxRect area = fitToPrintArea(*this, setup, wxSize(PageUnitsAcross, height));
+    // The chart draws from (0, 0): that point moves to the area's corner.
+    const wxPoint origin = dc->GetLogicalOrigin();
+    dc->SetLogicalOrigin(origin.x - area.x, origin.y - area.y);
     drawChart(*dc, *chart, PageUnitsAcross, height);
     return true;
 }

@@ -1,5 +1,8 @@
 // The window that shows one bar chart in the main pane in place of the list,
-// prints it and gives the pane back on Ctrl+B or Escape.
+// prints it and gives the pane back on Ctrl+B or Escape. Escape works
+// wherever the main window's focus is while the chart shows (a print dialog or
+// preview closed may leave it on the toolbar or the hidden list), and the
+// chart takes the focus back whenever the main window is activated again.
 #pragma once
 
 #include <functional>
@@ -25,6 +28,7 @@ public:
 
     // `back` returns the main pane to the list.
     BarChartView(wxWindow* parent, std::function<void()> back);
+    ~BarChartView() override;
 
     // Replaces the chart: vertical bars when `vertical`, else horizontal ones.
     void setChart(std::vector<ChartGroup> groups, std::vector<std::string> seriesNames, std::string title,
@@ -39,15 +43,18 @@ private:
     void onPaint(wxPaintEvent& event);
     void onSize(wxSizeEvent& event);
     void onKeyDown(wxKeyEvent& event);
+    void onWindowKey(wxKeyEvent& event);
+    void onWindowActivated(wxActivateEvent& event);
 
     std::unique_ptr<BarChart> shown;
     std::function<void()> back;
 };
 
-// The chart on paper: the page's printable area is the drawing area.
+// The chart on paper, scaled to fit the page within its margins.
 class ChartPrintout : public wxPrintout {
 public:
-    explicit ChartPrintout(const BarChartView& view);
+    // `setup` gives the margins; it may be null.
+    ChartPrintout(const BarChartView& view, const wxPageSetupDialogData* setup);
 
     bool HasPage(int page) override { return page == 1; }
     void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
@@ -55,6 +62,7 @@ public:
 
 private:
     const BarChartView& view;
+    const wxPageSetupDialogData* setup;
 };
 
 }  // namespace trawlex

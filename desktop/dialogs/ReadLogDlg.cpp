@@ -3,13 +3,13 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/evtloop.h>
-#include <wx/gauge.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include "book/RecordBook.h"
+#include "desktop/dialogs/ReadProgressBar.h"
 
 namespace trawlex {
 
@@ -31,7 +31,7 @@ ReadLogDlg::ReadLogDlg(wxWindow* parent, RecordBook& book, LogSource& log, const
 
 void ReadLogDlg::layOut() {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    bar = new wxGauge(this, IdBar, ReadLogProgress::BarRange, wxDefaultPosition, wxSize(360, -1));
+    bar = new ReadProgressBar(this, IdBar, ReadLogProgress::BarRange, wxSize(360, 12));
     top->Add(bar, 0, wxEXPAND | wxALL, 12);
 
     auto* count = new wxBoxSizer(wxHORIZONTAL);
@@ -76,6 +76,9 @@ ReadLogResult ReadLogDlg::run() {
                                    [this](const ReadProgress& report) { progressed(report); }, &stop);
     reading = false;
     showProgress();
+    // A read that got to the end fills the bar, also for a compressed log,
+    // whose share read the bar could not show.
+    if (!result.counts.stopped && result.error.empty()) bar->setValue(ReadLogProgress::BarRange);
     showStatus(ReadLogProgress::processingText(result.linesNotUnderstood()));
     settleRead(book);
 
@@ -107,9 +110,9 @@ void ReadLogDlg::progressed(const ReadProgress& report) {
 
 void ReadLogDlg::showProgress() {
     if (progress.pastTheSize()) {
-        bar->Pulse();  // still going, how far unknown
+        bar->pulse();  // still going, how far unknown
     } else {
-        bar->SetValue(progress.barPosition());
+        bar->setValue(progress.barPosition());
     }
     processed->ChangeValue(progress.processedText());
     bytes->SetLabel(progress.bytesText());

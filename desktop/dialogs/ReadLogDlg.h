@@ -11,12 +11,12 @@
 #include "book/ReadLog.h"
 #include "ingest/ReadLogProgress.h"
 
-class wxGauge;
 class wxStaticText;
 class wxTextCtrl;
 
 namespace trawlex {
 
+class ReadProgressBar;
 class RecordBook;
 
 class ReadLogDlg : public wxDialog {
@@ -54,7 +54,7 @@ private:
     bool reading = false;
     static ReadLogDlg* current;
 
-    wxGauge* bar = nullptr;
+    ReadProgressBar* bar = nullptr;
     wxTextCtrl* processed = nullptr;
     wxStaticText* bytes = nullptr;
     wxStaticText* size = nullptr;

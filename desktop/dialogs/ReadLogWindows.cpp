@@ -2,10 +2,12 @@
 
 #include <wx/filedlg.h>
 
+#include <filesystem>
 #include <utility>
 
 #include "desktop/dialogs/ReadLogDatesDlg.h"
 #include "desktop/dialogs/ReadLogDlg.h"
+#include "ingest/ReadLogProgress.h"
 
 namespace trawlex {
 
@@ -22,13 +24,13 @@ bool ReadLogWindows::askDates(const DateTime& lastRecord, bool noLastRecord, Dat
 
 bool ReadLogWindows::askFile(std::string& path) {
     if (!givenFile.empty()) {
-        path = givenFile;
+        path = lastFile = givenFile;
         return true;
     }
     // "*" rather than "*.*": logs such as access_log have no dot in their name.
     wxFileDialog chooser(parent, "Open", "", "", "All files (*.*)|*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (chooser.ShowModal() != wxID_OK) return false;
-    path = chooser.GetPath().ToStdString();
+    path = lastFile = chooser.GetPath().ToStdString();
     return !path.empty();
 }
 
@@ -36,8 +38,14 @@ ReadLogResult ReadLogWindows::read(RecordBook& book, LogSource& log, const DateT
     if (beforeRead) beforeRead();
     ReadLogDlg progress(parent, book, log, start, end);
     ReadLogResult result = progress.run();
-    notUnderstood = result.linesNotUnderstood();
+    lastCounts = result.counts;
+    anyRead = true;
     return result;
+}
+
+std::string ReadLogWindows::summary() const {
+    if (!anyRead) return {};
+    return ReadLogProgress::summaryText(std::filesystem::path(lastFile).filename().string(), lastCounts);
 }
 
 }  // namespace trawlex

@@ -23,13 +23,18 @@ public:
     bool askFile(std::string& path) override;
     ReadLogResult read(RecordBook& book, LogSource& log, const DateTime& start, const DateTime& end) override;
     // Of the last read: lines that were no access-log lines.
-    uint64_t linesNotUnderstood() const { return notUnderstood; }
+    uint64_t linesNotUnderstood() const { return lastCounts.notUnderstood; }
+    // Of the last read: "Read access.log (combined): 3 records added." Empty
+    // when nothing was read.
+    std::string summary() const;
 
 private:
     wxWindow* parent;
     std::function<void()> beforeRead;
     std::string givenFile;
-    uint64_t notUnderstood = 0;
+    std::string lastFile;
+    ReadCounts lastCounts;
+    bool anyRead = false;
 };
 
 }  // namespace trawlex

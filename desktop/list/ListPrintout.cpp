@@ -1,10 +1,13 @@
 #include "desktop/list/ListPrintout.h"
 
+#include <algorithm>
+
 #include <wx/dc.h>
 #include <wx/dcscreen.h>
 #include <wx/docview.h>
 #include <wx/settings.h>
 
+#include "desktop/app/PrintArea.h"
 #include "desktop/list/TrawlexView.h"
 #include "desktop/app/WxText.h"
 #include "views/ListPages.h"
@@ -23,27 +26,36 @@ ListPrintout::ListPrintout(CTrawlexView& owner) : wxPrintout("Trawlex"), view(ow
     wxScreenDC screen;
     screen.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
     lineHeight = screen.GetCharHeight() + 2;
-}
-
-int ListPrintout::listWidth() const {
-    int width = 0;
-    for (ColumnId c : view.listRows().columns()) width += columnInfo(c).width;
-    return width > 0 ? width : 600;
+    measureColumns();
 }
 
 namespace {
 
-// The printable part of the page in millimetres: the page less its margins.
-wxSize usableMillimetres(const wxPrintout& printout, const wxPageSetupDialogData* setup) {
-    int width = 0;
-    int height = 0;
-    printout.GetPageSizeMM(&width, &height);
-    if (setup) {
-        width -= setup->GetMarginTopLeft().x + setup->GetMarginBottomRight().x;
-        height -= setup->GetMarginTopLeft().y + setup->GetMarginBottomRight().y;
+// Room beside a cell's text: the 2 units before it and the 4 after it that
+// drawCells leaves, and 2 between columns.
+constexpr int CellPadding = 8;
+
+}  // namespace
+
+void ListPrintout::measureColumns() {
+    wxScreenDC screen;
+    wxFont bold = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    bold.MakeBold();
+    screen.SetFont(bold);
+    widths.clear();
+    for (ColumnId c : view.listRows().columns()) {
+        const ColumnInfo& info = columnInfo(c);
+        widths.push_back(std::max(info.width, screen.GetTextExtent(toWx(info.heading)).x + CellPadding));
     }
-    return wxSize(std::max(width, 1), std::max(height, 1));
 }
+
+int ListPrintout::listWidth() const {
+    int width = 0;
+    for (int w : widths) width += w;
+    return width > 0 ? width : 600;
+}
+
+namespace {
 
 wxPageSetupDialogData* pageSetup(CTrawlexView& view) {
     wxDocManager* manager = view.GetDocumentManager();
@@ -53,16 +65,10 @@ wxPageSetupDialogData* pageSetup(CTrawlexView& view) {
 }  // namespace
 
 wxRect ListPrintout::fitToPage() {
-    wxPageSetupDialogData* setup = pageSetup(view);
+    const wxPageSetupDialogData* setup = pageSetup(view);
     const wxSize usable = usableMillimetres(*this, setup);
     const int width = listWidth();
-    const wxSize logical(width, static_cast<int>(static_cast<long long>(width) * usable.y / usable.x));
-    if (setup) {
-        FitThisSizeToPageMargins(logical, *setup);
-        return wxRect(GetLogicalPageMarginsRect(*setup).GetTopLeft(), logical);
-    }
-    FitThisSizeToPage(logical);
-    return wxRect(GetLogicalPageRect().GetTopLeft(), logical);
+    return fitToPrintArea(*this, setup, wxSize(width, static_cast<int>(static_cast<long long>(width) * usable.y / usable.x)));
 }
 
 // Worked out from the page's size alone, whenever asked: a preview asks for
@@ -110,8 +116,8 @@ void ListPrintout::drawCells(wxDC& dc, const wxRect& area, int y, const wxArrayS
     dc.SetFont(font);
     const auto& columns = view.listRows().columns();
     int x = area.x;
-    for (std::size_t i = 0; i < columns.size() && i < texts.size(); ++i) {
-        const int width = columnInfo(columns[i]).width;
+    for (std::size_t i = 0; i < columns.size() && i < widths.size() && i < texts.size(); ++i) {
+        const int width = widths[i];
         const int textWidth = dc.GetTextExtent(texts[i]).x;
         const int left = columnRightAligned(columns[i]) ? x + width - 4 - textWidth : x + 2;
         dc.SetClippingRegion(x, y, std::max(1, width - 2), dc.GetCharHeight() + 2);

@@ -28,6 +28,9 @@ private:
     // The list's width in screen pixels, which is also the page's width in
     // the units the page is drawn in.
     int listWidth() const;
+    // Each column as wide as on screen, or as its bold heading where that is
+    // wider: a heading too wide for its column is not cut on paper.
+    void measureColumns();
     // Scales the page so that the list's widths fit across it; returns the
     // printable area in those units.
     wxRect fitToPage();
@@ -38,6 +41,7 @@ private:
     int pages = 1;
     int linesPerPage = 1;
     int lineHeight;  // in the page's units: a screen line of the list's font
+    std::vector<int> widths;  // of the columns, in the page's units
 };
 
 }  // namespace trawlex

@@ -15,7 +15,6 @@
 #include "desktop/list/MainList.h"
 #include "desktop/dialogs/OptionsDlg.h"
 #include "desktop/list/TrawlexView.h"
-#include "ingest/ReadLogProgress.h"
 #include "desktop/app/WxText.h"
 
 namespace trawlex {
@@ -54,10 +53,10 @@ void CTrawlexView::readLog(const std::string& file) {
     const ReadLogOutcome outcome = runReadLogCommand(book(), windows);
     if (outcome == ReadLogOutcome::Cancelled) return;
     showCurrentViewAgain(*this, outcome != ReadLogOutcome::NotOpened && outcome != ReadLogOutcome::NotALog);
-    // The progress dialog showed the count only while the visits were worked
-    // out; the status bar keeps it until the next status.
-    if (windows.linesNotUnderstood() > 0) {
-        mainFrame()->SetStatusText(toWx(ReadLogProgress::notUnderstoodText(windows.linesNotUnderstood())), 0);
+    // The progress dialog showed the counts only while the read ran; the
+    // status bar keeps what was read, with which layout, until the next status.
+    if (const std::string summary = windows.summary(); !summary.empty()) {
+        mainFrame()->SetStatusText(toWx(summary), 0);
     }
 }
 

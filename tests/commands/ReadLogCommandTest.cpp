@@ -181,6 +181,30 @@ TEST_F(ReadLogCommandTest, AFileWithoutAccessLogLinesIsRefusedBeforeAnythingIsEm
     EXPECT_EQ(files(), (std::vector<std::string>{"/d.htm"}));
 }
 
+// A log of another layout than combined is a log too: the look before the
+// read takes the layout the read will take.
+TEST_F(ReadLogCommandTest, LogsOfOtherLayoutsAreRead) {
+    const struct {
+        const char* name;
+        std::string text;
+    } logs[] = {
+        {"caddy.log",
+         R"({"ts":1073296800,"request":{"remote_ip":"10.0.0.1","host":"h","method":"GET","uri":"/json.htm",)"
+         R"("proto":"HTTP/1.1"},"status":200,"size":10})"
+         "\n"},
+        {"iis.log",
+         "#Software: IIS\n#Fields: date time c-ip cs-method cs-uri-stem sc-status sc-bytes\n"
+         "2004-01-05 10:00:00 10.0.0.1 GET /w3c.htm 200 10\n"},
+    };
+    for (const auto& log : logs) {
+        prompts.file = folder.writeFile(log.name, log.text);
+        if (!book->records.empty()) script.expectAsk(AppendOrOverwriteQuestion, Answer::No);
+        EXPECT_EQ(runReadLogCommand(*book, prompts), ReadLogOutcome::Finished) << log.name;
+        EXPECT_EQ(book->records.size(), 1u) << log.name;
+    }
+    EXPECT_EQ(files(), (std::vector<std::string>{"/w3c.htm"}));
+}
+
 TEST_F(ReadLogCommandTest, CancellingAnyStepChangesNothing) {
     holdFirstLog();
     const std::vector<RecordPtr> held = book->records;

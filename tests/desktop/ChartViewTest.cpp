@@ -8,6 +8,8 @@
 
 #include <wx/cmndata.h>
 #include <wx/docview.h>
+#include <wx/print.h>
+#include <wx/uiaction.h>
 
 #include "book/RecordBook.h"
 #include "desktop/chart/BarChartView.h"
@@ -19,6 +21,7 @@
 #include "desktop/app/TrawlexDocManager.h"
 #include "desktop/list/TrawlexView.h"
 #include "desktop/app/WxText.h"
+#include "support/PrintedSheet.h"
 #include "support/UiHarness.h"
 
 namespace trawlex {
@@ -172,6 +175,34 @@ TEST_F(ChartView, ADateRangeChartsEachDayWithTheRowAsItsSeries) {
     EXPECT_EQ(chart.chartGroups()[2].values, std::vector<uint64_t>{2});
 }
 
+// Escape leads back to the list after a print preview of the chart as
+// before it: the key is pressed as a user would, wherever the focus went.
+TEST_F(ChartView, EscapeGivesTheListBackAfterAPrintPreview) {
+    select({0, 1});
+    wxTEST_DIALOG(postCommand(barchart), AnswerSelector([](BarchartSelectorDlg& dialog) {
+                      dialog.chooseMode(ChartMode::SelectedRecords);
+                  }));
+    ASSERT_TRUE(frame().chartShown());
+    postCommand(wxID_PREVIEW);
+    letEventsRun();
+    wxWindow* preview = nullptr;
+    for (wxWindow* top : wxTopLevelWindows) {
+        if (dynamic_cast<wxPreviewFrame*>(top)) preview = top;
+    }
+    ASSERT_NE(preview, nullptr);
+    preview->Close(true);
+    letEventsRun();
+    ASSERT_TRUE(frame().chartShown());
+    EXPECT_EQ(wxWindow::FindFocus(), chartView()) << "the chart has the focus back";
+
+    wxUIActionSimulator keys;
+    keys.Char(WXK_ESCAPE);
+    letEventsRun();
+    EXPECT_FALSE(frame().chartShown());
+    EXPECT_TRUE(list().IsShown());
+    EXPECT_EQ(statusText(1), "File Summary") << "the list's own Escape (Back) is not taken";
+}
+
 TEST_F(ChartView, TheChartPrintsOnALandscapePage) {
     select({0, 1});
     wxTEST_DIALOG(postCommand(barchart), AnswerSelector([](BarchartSelectorDlg& dialog) {
@@ -189,6 +220,23 @@ TEST_F(ChartView, TheChartPrintsOnALandscapePage) {
     printout = view().OnCreatePrintout();
     EXPECT_EQ(dynamic_cast<ChartPrintout*>(printout), nullptr);  // the list prints itself again
     delete printout;
+}
+
+// The chart fills the sheet across, inside margins the printer can print.
+TEST_F(ChartView, ThePrintedChartStaysInsideThePageMargins) {
+    select({0, 1});
+    wxTEST_DIALOG(postCommand(barchart), AnswerSelector([](BarchartSelectorDlg& dialog) {
+                      dialog.chooseMode(ChartMode::SelectedRecords);
+                  }));
+    ASSERT_TRUE(frame().chartShown());
+    wxPrintout* printout = view().OnCreatePrintout();
+    const wxRect ink = inkOfFirstPage(*printout);
+    delete printout;
+    EXPECT_GE(ink.GetLeft(), SheetMargin);
+    EXPECT_GE(ink.GetTop(), SheetMargin);
+    EXPECT_LE(ink.GetRight(), SheetWidth - SheetMargin);
+    EXPECT_LE(ink.GetBottom(), SheetHeight - SheetMargin);
+    EXPECT_GT(ink.GetWidth(), SheetWidth - 2 * SheetMargin - 20) << "the chart is scaled to the page";
 }
 
 }  // namespace

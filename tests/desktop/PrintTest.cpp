@@ -5,11 +5,14 @@
 #include <wx/dcmemory.h>
 #include <wx/print.h>
 
+#include <memory>
+
 #include "desktop/app/CommandIds.h"
 #include "desktop/list/ListPrintout.h"
 #include "desktop/app/MainFrame.h"
 #include "desktop/list/MainList.h"
 #include "desktop/list/TrawlexView.h"
+#include "support/PrintedSheet.h"
 #include "support/UiHarness.h"
 
 namespace trawlex {
@@ -74,6 +77,32 @@ TEST_F(Print, AnEmptyDatabasePrintsOnePage) {
     EXPECT_EQ(preview->GetMaxPage(), 1);
     window->Close(true);
     letEventsRun();
+}
+
+// The Total Summary's headings are wider than its columns on screen would
+// be when narrowed; on paper each column is as wide as its heading, and the
+// whole stays inside the page's margins.
+TEST_F(Print, TheTotalSummaryFitsThePageWithWholeHeadings) {
+    postCommand(cmd::TotalSummaryView);
+    const wxRect wide = [] {
+        std::unique_ptr<wxPrintout> printout(view().OnCreatePrintout());
+        return inkOfFirstPage(*printout);
+    }();
+    for (int column = 0; column < list().GetColumnCount(); ++column) list().SetColumnWidth(column, 30);
+    postCommand(cmd::TotalSummaryView);  // the view takes the widths from the list
+    std::unique_ptr<wxPrintout> printout(view().OnCreatePrintout());
+    const wxRect narrow = inkOfFirstPage(*printout);
+    for (const wxRect& ink : {wide, narrow}) {
+        EXPECT_GE(ink.GetLeft(), SheetMargin);
+        EXPECT_GE(ink.GetTop(), SheetMargin);
+        EXPECT_LE(ink.GetRight(), SheetWidth - SheetMargin);
+        EXPECT_LE(ink.GetBottom(), SheetHeight - SheetMargin);
+    }
+    // Columns cut to 30 units would be scaled up to fill the sheet across,
+    // each heading cut off and every line far taller; widened to their
+    // headings, they print at about the scale of the unchanged view.
+    EXPECT_LT(narrow.GetHeight(), wide.GetHeight() * 3 / 2);
+    EXPECT_GT(narrow.GetWidth(), wide.GetWidth() * 9 / 10);
 }
 
 TEST_F(Print, TheViewMenusPreviewCommandOpensThePreviewWindow) {

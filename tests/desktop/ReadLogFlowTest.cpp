@@ -82,7 +82,7 @@ TEST_F(ReadLogFlow, AFirstLogIsReadThenASecondCompressedOneAppended) {
     EXPECT_TRUE(doc().IsModified());
     EXPECT_EQ(totalLine("Hits"), "3");
     EXPECT_EQ(totalLine("Visits"), "2");
-    EXPECT_EQ(statusText(0), "Ready");
+    EXPECT_EQ(statusText(0), "Read first.log (combined): 3 records added.");
 
     // The second log overlaps the first: with the box checked, only what
     // comes after the last hit held is read.
@@ -97,6 +97,7 @@ TEST_F(ReadLogFlow, AFirstLogIsReadThenASecondCompressedOneAppended) {
     EXPECT_EQ(filesRead(), (std::vector<std::string>{"/a.htm", "/b.htm", "/c.htm", "/d.htm", "/e.htm"}));
     EXPECT_EQ(totalLine("Hits"), "5");
     EXPECT_EQ(totalLine("Visits"), "3");
+    EXPECT_EQ(statusText(0), "Read second.log.gz (combined): 2 records added, 1 line outside the date range.");
 }
 
 TEST_F(ReadLogFlow, DatesAreRefusedUntilARealRangeIsGiven) {
@@ -162,7 +163,22 @@ TEST_F(ReadLogFlow, TheCountOfLinesNotUnderstoodStaysInTheStatusBar) {
     wxTEST_DIALOG(postCommand(cmd::ReadLog), EnterDates(), ChooseFile(log));
     ASSERT_EQ(book().records.size(), 2u);
     letEventsRun();
-    EXPECT_EQ(statusText(0), "2 lines were not access-log lines.");
+    EXPECT_EQ(statusText(0),
+              "Read some-garbage.log (combined): 2 records added, 2 lines not understood.");
+}
+
+// The layout found for the file is named as the batch command names it.
+TEST_F(ReadLogFlow, TheStatusBarNamesTheLayoutTheLogWasReadWith) {
+    const std::string caddy = writeFile(
+        "caddy.log",
+        R"({"ts":1073296800.5,"request":{"remote_ip":"10.0.0.1","host":"example.org","method":"GET","uri":"/a.htm",)"
+        R"("proto":"HTTP/1.1","headers":{"User-Agent":["A"]}},"status":200,"size":10,"duration":0.01})"
+        "\n");
+    wxTEST_DIALOG(postCommand(cmd::ReadLog), EnterDates(), ChooseFile(caddy));
+    ASSERT_EQ(book().records.size(), 1u);
+    EXPECT_EQ(filesRead(), (std::vector<std::string>{"/a.htm"}));
+    letEventsRun();
+    EXPECT_EQ(statusText(0), "Read caddy.log (json): 1 record added.");
 }
 
 // The rows of the list as "first cell, second cell".

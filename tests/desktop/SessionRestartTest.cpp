@@ -4,7 +4,10 @@
 // program, then starts it again for the SecondRun tests on the same settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <wx/menu.h>
 
@@ -60,6 +63,30 @@ TEST(SessionSecondRun, FindsTheWidenedColumnInEveryView) {
 TEST(SessionSecondRun, FindsCodesShownAsText) {
     EXPECT_TRUE(commandChecked(cmd::ShowCodesAsText));
     postCommand(cmd::ShowCodesAsText);
+}
+
+// The File menu's items from the separator before the recent files down:
+// one text per item ("-" for a separator, the label of any other).
+std::vector<std::string> fileMenuTail() {
+    wxMenu* file = frame().GetMenuBar()->GetMenu(0);
+    std::vector<std::string> items;
+    for (const wxMenuItem* item : file->GetMenuItems()) {
+        items.push_back(item->IsSeparator() ? "-" : fromWx(item->GetItemLabelText()));
+    }
+    const auto exportReport = std::find(items.begin(), items.end(), "Export Report...");
+    return exportReport == items.end() ? items : std::vector<std::string>(exportReport + 1, items.end());
+}
+
+TEST(SessionSecondRun, ListsEachRecentFileOnceAboveExit) {
+    // Files in the newest one's folder are named alone.
+    const std::vector<std::string> expected = {"-", "1 kept.twx", "2 source.twx", "3 other.twx", "-", "Exit"};
+    EXPECT_EQ(fileMenuTail(), expected);
+    // Opening one moves it to the top; it is still listed once.
+    postCommand(wxID_FILE2);
+    const std::vector<std::string> reordered = {"-", "1 source.twx", "2 kept.twx", "3 other.twx", "-", "Exit"};
+    EXPECT_EQ(fileMenuTail(), reordered);
+    postCommand(wxID_FILE2);
+    EXPECT_EQ(fromWx(doc().GetFilename()), savedPath());
 }
 
 TEST(SessionSecondRun, FindsTheRecentFilesNewestFirst) {

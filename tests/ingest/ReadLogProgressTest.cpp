@@ -65,5 +65,32 @@ TEST(ReadLogProgress, TheStatusAfterTheLoopCountsLinesNotUnderstood) {
               "Processing visits... 1,234 lines were not access-log lines.");
 }
 
+TEST(ReadLogProgress, TheSummaryNamesTheFileItsLayoutAndItsCounts) {
+    struct Case {
+        ReadCounts counts;
+        const char* text;
+    };
+    auto counts = [](int64_t added, uint64_t outside, uint64_t notUnderstood, const char* layout, bool stopped) {
+        ReadCounts c;
+        c.processed = added;
+        c.outOfRange = outside;
+        c.notUnderstood = notUnderstood;
+        c.layout = layout;
+        c.stopped = stopped;
+        return c;
+    };
+    const std::vector<Case> cases = {
+        {counts(3051, 0, 0, "combined", false), "Read access.log (combined): 3,051 records added."},
+        {counts(1, 1, 1, "json", false),
+         "Read access.log (json): 1 record added, 1 line outside the date range, 1 line not understood."},
+        {counts(0, 2000, 2, "vhost_combined", false),
+         "Read access.log (vhost_combined): 0 records added, 2,000 lines outside the date range, "
+         "2 lines not understood."},
+        {counts(12, 0, 0, "w3c", true), "Stopped reading access.log (w3c): 12 records added."},
+        {counts(5, 0, 0, "", false), "Read access.log: 5 records added."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReadLogProgress::summaryText("access.log", c.counts), c.text);
+}
+
 }  // namespace
 }  // namespace trawlex
