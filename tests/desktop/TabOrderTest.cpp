@@ -3,7 +3,9 @@
 // in the order Tab visits them (the order of the window's children, depth
 // first through panels and boxes; each notebook page on its own), and no
 // control may lie wholly above the one before it, nor wholly to its left on
-// the same row.
+// the same row. A dialog laid out in columns (Filter, Options) reads each
+// column down before the next: a step up into a column wholly to the right
+// is the start of that column.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -21,7 +23,9 @@
 #include "desktop/dialogs/AboutDlg.h"
 #include "desktop/dialogs/BarchartSelectorDlg.h"
 #include "desktop/dialogs/CheckViewDlg.h"
+#include "desktop/dialogs/FilterDlg.h"
 #include "desktop/dialogs/FilterSetNameDlg.h"
+#include "desktop/dialogs/OptionsDlg.h"
 #include "desktop/dialogs/ReadLogDatesDlg.h"
 #include "desktop/dialogs/RecordDetailsDlg.h"
 #include "desktop/dialogs/SelectViewDlg.h"
@@ -57,7 +61,7 @@ std::string named(wxWindow* window) {
 
 // Whether Tab going from `a` to `b` runs against the reading order.
 bool backwards(const wxRect& a, const wxRect& b) {
-    if (b.GetBottom() < a.GetTop()) return true;   // b wholly above a
+    if (b.GetBottom() < a.GetTop()) return b.GetLeft() <= a.GetRight();  // above, unless a new column
     if (b.GetTop() > a.GetBottom()) return false;  // b below: a new row
     return b.GetRight() < a.GetLeft();             // same row, b wholly left
 }
@@ -100,7 +104,9 @@ TEST(TabOrder, EveryDialogIsWalkedTopToBottom) {
         {"About", [](wxWindow* p) { return new AboutDlg(p); }},
         {"Barchart", [&](wxWindow* p) { return new BarchartSelectorDlg(p, 2, false, today, 0); }},
         {"Check View", [](wxWindow* p) { return new CheckViewDlg(p, 10000); }},
+        {"Filter", [](wxWindow* p) { return new FilterDlg(p, book()); }},
         {"Filter Set Name", [](wxWindow* p) { return new FilterSetNameDlg(p); }},
+        {"Options", [](wxWindow* p) { return new OptionsDlg(p); }},
         {"Read Log Dates", [](wxWindow* p) { return new ReadLogDatesDlg(p, DateTime{}, true); }},
         {"Record Details", [&](wxWindow* p) { return new RecordDetailsDlg(p, *record); }},
         {"Select View",
