@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "book/FileNameRanks.h"
+#include "book/KeyedRowSort.h"
 #include "book/RecordBook.h"
 #include "core/IdStringMap.h"
 
@@ -195,6 +196,12 @@ void RecordBook::sortRows() {
     if (rowsRead < rows.size() && equalRowsLookAlike(*this)) {
         // The first rows as the whole sort puts them; the rest in no order.
         std::partial_sort(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(rowsRead), rows.end(), less);
+        return;
+    }
+    const ViewDetails* view = comparatorView();
+    if (view && rows.size() >= KeyedSortLeastRows && currentViewType != ViewType::TotalSummary &&
+        !std::is_sorted(rows.begin(), rows.end(), less)) {
+        sortRowsByKeys(rows, *view);
         return;
     }
     sortMostlyOrdered(rows.begin(), rows.end(), less);
