@@ -115,6 +115,27 @@ void BM_SortByCode(benchmark::State& state) { clickHeading(state, ColumnId::Code
 void BM_SortByBytes(benchmark::State& state) { clickHeading(state, ColumnId::Bytes); }
 void BM_SortByDateReversed(benchmark::State& state) { clickHeading(state, ColumnId::Date); }
 
+// Showing the view anew: its rows come in the records' order (date, time,
+// file name), which its own keys leave nearly as it is.
+void BM_ShowDefaultRecords(benchmark::State& state) {
+    SortedBook* sorted = sortedBook();
+    if (!sorted) {
+        state.SkipWithError("no book: the log could not be made or read");
+        return;
+    }
+    RecordBook& book = *sorted->book;
+    for (auto _ : state) {
+        state.PauseTiming();
+        book.currentView->sortOrder = sorted->keys;
+        book.currentView->reverse = false;
+        state.ResumeTiming();
+        book.buildRows();
+        benchmark::DoNotOptimize(book.rows.data());
+    }
+    state.counters["rows"] = static_cast<double>(book.rows.size());
+}
+
+BENCHMARK(BM_ShowDefaultRecords)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_SortByFile)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_SortByReferrer)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_SortByCode)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

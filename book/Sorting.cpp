@@ -189,6 +189,21 @@ bool equalRowsLookAlike(const RecordBook& book) {
     });
 }
 
+// True when a sample of neighbouring rows is almost all in order, as the rows
+// of a view just built from the records in date order usually are: one pass
+// of sortMostlyOrdered then beats numbering every row (half the time for six
+// million rows). Rows in the order of another key (a heading just clicked)
+// fail it by far.
+template <class Less>
+bool nearlyInOrder(const std::vector<RowPtr>& rows, Less less) {
+    constexpr std::size_t Samples = 1024;
+    const std::size_t step = std::max<std::size_t>(1, (rows.size() - 1) / Samples);
+    std::size_t seen = 0;
+    std::size_t descents = 0;
+    for (std::size_t i = 0; i + 1 < rows.size(); i += step, ++seen) descents += less(rows[i + 1], rows[i]);
+    return descents * 64 <= seen;
+}
+
 }  // namespace
 
 void RecordBook::sortRows() {
@@ -200,7 +215,7 @@ void RecordBook::sortRows() {
     }
     const ViewDetails* view = comparatorView();
     if (view && rows.size() >= KeyedSortLeastRows && currentViewType != ViewType::TotalSummary &&
-        !std::is_sorted(rows.begin(), rows.end(), less)) {
+        !nearlyInOrder(rows, less)) {
         sortRowsByKeys(rows, *view);
         return;
     }
