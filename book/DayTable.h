@@ -85,8 +85,9 @@ public:
         if (visitor >= visitors) visitors = visitor + 1;
     }
     // Calls count(group) once for each distinct pair of the day, then empties.
+    // Every group is below `groups`.
     template <class Count>
-    void endDay(Count count) {
+    void endDay(std::size_t groups, Count count) {
         if (pairs.empty()) return;
         starts.assign(std::size_t{visitors} + 1, 0);
         for (const Pair& p : pairs) ++starts[std::size_t{p.visitor} + 1];
@@ -94,15 +95,15 @@ public:
         dealt.resize(pairs.size());
         next.assign(starts.begin(), starts.end() - 1);
         for (const Pair& p : pairs) dealt[next[p.visitor]++] = p.group;
+        if (seen.size() < groups) seen.resize(groups, 0);
+        if (stamp > UINT32_MAX - visitors) {  // the stamps would wrap: forget every one given
+            std::fill(seen.begin(), seen.end(), 0);
+            stamp = 0;
+        }
         for (uint32_t v = 0; v < visitors; ++v) {
-            if (starts[v] == starts[v + 1]) continue;
-            if (++stamp == 0) {  // wrapped: forget every stamp given
-                std::fill(seen.begin(), seen.end(), 0);
-                stamp = 1;
-            }
-            for (uint32_t at = starts[v]; at < starts[v + 1]; ++at) {
+            ++stamp;
+            for (uint32_t at = starts[v], end = starts[v + 1]; at < end; ++at) {
                 const uint32_t g = dealt[at];
-                if (g >= seen.size()) seen.resize(std::size_t{g} + 1, 0);
                 if (seen[g] == stamp) continue;
                 seen[g] = stamp;
                 count(g);

@@ -96,7 +96,7 @@ public:
     }
     // Counts the last day's pairs: call once after the last hit.
     void finish(std::vector<Group>& groups) {
-        today.endDay([&groups](uint32_t g) { ++groups[g].visitors; });
+        today.endDay(groups.size(), [&groups](uint32_t g) { ++groups[g].visitors; });
     }
 
 private:
