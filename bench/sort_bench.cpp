@@ -2,9 +2,8 @@
 // order the view's own sort keys put them (Date first), sorted by the clicked
 // column. The log (6,000,000 generated lines, or TRAWLEX_SORT_BENCH_LOG) is
 // read once; every iteration starts from the same Date order, restored
-// untimed, and times RecordBook::columnClicked, the call the desktop list
-// makes (a click on Date, the first key already, reverses the order).
-// Target: 2 s.
+// untimed, then sorted by another column (untimed), and the benchmark times
+// RecordBook::columnClicked, the call the desktop list makes. Target: 2 s.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -89,7 +88,10 @@ SortedBook* sortedBook() {
     return made.get();
 }
 
-void clickHeading(benchmark::State& state, ColumnId column) {
+// The click on `column` after one on `before`, as a user clicks one heading
+// after another: the rows then come in the order of the other key, which is
+// no longer the order of the records in memory.
+void clickHeading(benchmark::State& state, ColumnId column, ColumnId before) {
     SortedBook* sorted = sortedBook();
     if (!sorted) {
         state.SkipWithError("no book: the log could not be made or read");
@@ -101,6 +103,7 @@ void clickHeading(benchmark::State& state, ColumnId column) {
         book.rows = sorted->dateOrder;
         book.currentView->sortOrder = sorted->keys;
         book.currentView->reverse = false;
+        book.columnClicked(before);
         state.ResumeTiming();
         book.columnClicked(column);
         benchmark::DoNotOptimize(book.rows.data());
@@ -109,11 +112,13 @@ void clickHeading(benchmark::State& state, ColumnId column) {
     state.counters["target_ms"] = 2000;
 }
 
-void BM_SortByFile(benchmark::State& state) { clickHeading(state, ColumnId::File); }
-void BM_SortByReferrer(benchmark::State& state) { clickHeading(state, ColumnId::Referrer); }
-void BM_SortByCode(benchmark::State& state) { clickHeading(state, ColumnId::Code); }
-void BM_SortByBytes(benchmark::State& state) { clickHeading(state, ColumnId::Bytes); }
-void BM_SortByDateReversed(benchmark::State& state) { clickHeading(state, ColumnId::Date); }
+void BM_SortByFile(benchmark::State& state) { clickHeading(state, ColumnId::File, ColumnId::Bytes); }
+void BM_SortByReferrer(benchmark::State& state) { clickHeading(state, ColumnId::Referrer, ColumnId::File); }
+void BM_SortByCode(benchmark::State& state) { clickHeading(state, ColumnId::Code, ColumnId::Referrer); }
+void BM_SortByBytes(benchmark::State& state) { clickHeading(state, ColumnId::Bytes, ColumnId::Code); }
+// Back to Date after Bytes: the view's first order again, from rows in the
+// order of the bytes.
+void BM_SortByDate(benchmark::State& state) { clickHeading(state, ColumnId::Date, ColumnId::Bytes); }
 
 // Showing the view anew: its rows come in the records' order (date, time,
 // file name), which its own keys leave nearly as it is.
@@ -140,6 +145,6 @@ BENCHMARK(BM_SortByFile)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealT
 BENCHMARK(BM_SortByReferrer)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_SortByCode)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_SortByBytes)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_SortByDateReversed)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_SortByDate)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace

@@ -26,7 +26,9 @@ enum class Order { Ascending, Descending, Ranked, RowByRow };
 
 struct KeyColumn {
     Order order = Order::RowByRow;
-    uint64_t (*number)(const ViewRecord& row) = nullptr;
+    // From the row's record where the column is the record's, so that
+    // numbering reads only the record (the row is not reached at all).
+    uint64_t (*number)(const ViewRecord& row, const Record& record) = nullptr;
     const DerivedColumn* derived = nullptr;  // its key is the number
     bool threadSafe = true;                  // the number may be taken on several threads
 };
@@ -43,65 +45,65 @@ KeyColumn keyColumn(ColumnId c) {
     }
     switch (c) {
     case ColumnId::Date:
-        return {O::Ascending, [](const ViewRecord& r) {
-                    const DateTime t = r.record().dateTime;
+        return {O::Ascending, [](const ViewRecord&, const Record& r) {
+                    const DateTime t = r.dateTime;
                     return uint64_t{t.date.value} << 32 | t.time.value;
                 }};
     case ColumnId::IpAddress:
-        return {O::Ranked, [](const ViewRecord& r) { return pointerNumber(r.record().ipAddress); }};
+        return {O::Ranked, [](const ViewRecord&, const Record& r) { return pointerNumber(r.ipAddress); }};
     case ColumnId::File:
-        return {O::Ranked, [](const ViewRecord& r) { return uint64_t{r.record().fileId}; }};
+        return {O::Ranked, [](const ViewRecord&, const Record& r) { return uint64_t{r.fileId}; }};
     case ColumnId::Referrer:
-        return {O::Ranked, [](const ViewRecord& r) { return pointerNumber(r.record().referrer); }};
+        return {O::Ranked, [](const ViewRecord&, const Record& r) { return pointerNumber(r.referrer); }};
     case ColumnId::Code:
-        return {O::Ranked, [](const ViewRecord& r) { return uint64_t{r.code()}; }};
+        return {O::Ranked, [](const ViewRecord&, const Record& r) { return uint64_t{static_cast<unsigned>(r.code)}; }};
     case ColumnId::Bytes:
-        return {O::Descending, [](const ViewRecord& r) { return r.bytes(); }};
+        return {O::Descending, [](const ViewRecord& row, const Record&) { return row.bytes(); }};
     case ColumnId::ReferrerDomain:
-        return {O::Ranked, [](const ViewRecord& r) { return uint64_t{r.record().domainIdAt(domainLevel)}; }};
+        return {O::Ranked, [](const ViewRecord&, const Record& r) { return uint64_t{r.domainIdAt(domainLevel)}; }};
     case ColumnId::RequestType:
-        return {O::Ranked, [](const ViewRecord& r) { return pointerNumber(r.record().requestType); }};
+        return {O::Ranked, [](const ViewRecord&, const Record& r) { return pointerNumber(r.requestType); }};
     case ColumnId::UserAgent:
-        return {O::Ranked, [](const ViewRecord& r) { return uint64_t{r.record().userAgentId}; }};
+        return {O::Ranked, [](const ViewRecord&, const Record& r) { return uint64_t{r.userAgentId}; }};
     case ColumnId::Hits:
-        return {O::Descending, [](const ViewRecord& r) { return uint64_t{r.hits()}; }};
+        return {O::Descending, [](const ViewRecord& row, const Record&) { return uint64_t{row.hits()}; }};
     case ColumnId::Order:
-        return {O::Ascending, [](const ViewRecord& r) { return uint64_t{r.order()}; }};
+        return {O::Ascending, [](const ViewRecord& row, const Record&) { return uint64_t{row.order()}; }};
     case ColumnId::MonthlyAvHits:
-        return {O::Descending, [](const ViewRecord& r) { return uint64_t{r.monthlyAverageHits()}; }};
+        return {O::Descending, [](const ViewRecord& row, const Record&) { return uint64_t{row.monthlyAverageHits()}; }};
     case ColumnId::DailyAvHits:
-        return {O::Descending, [](const ViewRecord& r) { return uint64_t{r.dailyAverageHits()}; }};
+        return {O::Descending, [](const ViewRecord& row, const Record&) { return uint64_t{row.dailyAverageHits()}; }};
     case ColumnId::SearchString:
-        return {O::Ranked, [](const ViewRecord& r) { return uint64_t{r.record().searchStringId}; }};
+        return {O::Ranked, [](const ViewRecord&, const Record& r) { return uint64_t{r.searchStringId}; }};
     case ColumnId::EntryPage:
-        return {O::Ranked, [](const ViewRecord& r) { return uint64_t{r.record().entry().fileId}; }};
+        return {O::Ranked, [](const ViewRecord&, const Record& r) { return uint64_t{r.entry().fileId}; }};
     case ColumnId::EntryReferrer:
-        return {O::Ranked, [](const ViewRecord& r) { return pointerNumber(r.record().entry().referrer); }};
+        return {O::Ranked, [](const ViewRecord&, const Record& r) { return pointerNumber(r.entry().referrer); }};
     case ColumnId::EntryReferrerDomain:
         return {O::Ranked,
-                [](const ViewRecord& r) { return uint64_t{r.record().entry().domainIdAt(domainLevel)}; }};
+                [](const ViewRecord&, const Record& r) { return uint64_t{r.entry().domainIdAt(domainLevel)}; }};
     case ColumnId::EntryRequestType:
-        return {O::Ranked, [](const ViewRecord& r) { return pointerNumber(r.record().entry().requestType); }};
+        return {O::Ranked, [](const ViewRecord&, const Record& r) { return pointerNumber(r.entry().requestType); }};
     case ColumnId::EntrySearchString:
-        return {O::Ranked, [](const ViewRecord& r) { return uint64_t{r.record().entry().searchStringId}; }};
+        return {O::Ranked, [](const ViewRecord&, const Record& r) { return uint64_t{r.entry().searchStringId}; }};
     case ColumnId::ExitPage:
-        return {O::Ranked, [](const ViewRecord& r) {
-                    const Record* exit = visitHead(r.record()).visitExit;
+        return {O::Ranked, [](const ViewRecord&, const Record& r) {
+                    const Record* exit = visitHead(r).visitExit;
                     return exit ? uint64_t{exit->fileId} : std::numeric_limits<uint64_t>::max();
                 }};
     case ColumnId::Visits:
-        return {O::Descending, [](const ViewRecord& r) { return uint64_t{r.visits()}; }};
+        return {O::Descending, [](const ViewRecord& row, const Record&) { return uint64_t{row.visits()}; }};
     case ColumnId::Visitors:
-        return {O::Descending, [](const ViewRecord& r) { return uint64_t{r.visitors()}; }};
+        return {O::Descending, [](const ViewRecord& row, const Record&) { return uint64_t{row.visitors()}; }};
     case ColumnId::VirtualHost:
-        return {O::Ranked, [](const ViewRecord& r) { return pointerNumber(r.record().virtualHost); }};
+        return {O::Ranked, [](const ViewRecord&, const Record& r) { return pointerNumber(r.virtualHost); }};
     default:
         return {};
     }
 }
 
-uint64_t numberOf(const KeyColumn& column, const ViewRecord& row) {
-    return column.derived ? column.derived->key(row.record()) : column.number(row);
+uint64_t numberOf(const KeyColumn& column, const ViewRecord& row, const Record& record) {
+    return column.derived ? column.derived->key(record) : column.number(row, record);
 }
 
 // A row in the sort: its number on the key being sorted by, and its place
@@ -176,9 +178,16 @@ public:
         forEachSlice(n, threads, [&](std::size_t from, std::size_t to) {
             for (std::size_t i = from; i < to; ++i) items[i] = Item{0, static_cast<uint32_t>(i)};
         });
+        // Each row's record, found once: every numbering after reads it
+        // straight from here.
+        records.resize(n);
+        forEachSlice(n, threads, [&](std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i) records[i] = &rows[i]->record();
+        });
         std::vector<Run> runs{{0, n}};
         const std::size_t keys = view.sortOrder.size();
         std::size_t level = 0;
+        std::size_t numbered = keys;  // the key byRow holds the numbers of
         while (level < keys && !runs.empty()) {
             const KeyColumn column = keyColumn(view.sortOrder[level]);
             if (column.order == Order::RowByRow) {
@@ -192,7 +201,9 @@ public:
             for (; level < keys; ++level) {
                 const KeyColumn next = keyColumn(view.sortOrder[level]);
                 if (next.order == Order::RowByRow) break;
-                number(runs, next, view.sortOrder[level]);
+                // A key left over from the round before is numbered already.
+                if (level != numbered) number(runs, next, view.sortOrder[level]);
+                numbered = level;
                 const Span span = spanOf(runs, next);
                 if (used > 0 && used + span.bits > 64) break;  // numbered again in the next round
                 append(runs, next, span);
@@ -261,7 +272,7 @@ private:
         whole = covered > rows.size() / 8;
         if (whole) {
             const auto take = [&](std::size_t from, std::size_t to) {
-                for (std::size_t i = from; i < to; ++i) byRow[i] = numberOf(column, *rows[i]);
+                for (std::size_t i = from; i < to; ++i) byRow[i] = numberOf(column, *rows[i], *records[i]);
             };
             if (column.threadSafe) {
                 forEachSlice(rows.size(), threads, take);
@@ -271,7 +282,8 @@ private:
         } else {
             eachRun(runs, column.threadSafe, [&](const Run& r) {
                 for (std::size_t i = r.begin; i < r.end; ++i) {
-                    byRow[items[i].row] = numberOf(column, *rows[items[i].row]);
+                    const uint32_t row = items[i].row;
+                    byRow[row] = numberOf(column, *rows[row], *records[row]);
                 }
             });
         }
@@ -418,6 +430,7 @@ private:
     const ViewDetails& view;
     unsigned threads;
     std::vector<Item> items;
+    std::vector<const Record*> records;  // by row
     std::vector<uint64_t> byRow;  // the numbers of the key being sorted by, in row order
     bool whole = false;           // byRow holds every row's number, not only the runs' rows'
 };

@@ -189,18 +189,23 @@ bool equalRowsLookAlike(const RecordBook& book) {
     });
 }
 
-// True when a sample of neighbouring rows is almost all in order, as the rows
-// of a view just built from the records in date order usually are: one pass
-// of sortMostlyOrdered then beats numbering every row (half the time for six
-// million rows). Rows in the order of another key (a heading just clicked)
-// fail it by far.
+// True when samples of the rows are almost all in order, both with their
+// next row and with the row a 1024th of the rows further on, as the rows of
+// a view just built from the records in date order are: one pass of
+// sortMostlyOrdered then beats numbering every row (half the time for six
+// million rows). Rows in the order of another key fail it: those equal on
+// that key may still stand in order next to each other (in date order, say,
+// when the other key is Bytes), but not across the whole list.
 template <class Less>
 bool nearlyInOrder(const std::vector<RowPtr>& rows, Less less) {
     constexpr std::size_t Samples = 1024;
     const std::size_t step = std::max<std::size_t>(1, (rows.size() - 1) / Samples);
     std::size_t seen = 0;
     std::size_t descents = 0;
-    for (std::size_t i = 0; i + 1 < rows.size(); i += step, ++seen) descents += less(rows[i + 1], rows[i]);
+    for (std::size_t i = 0; i + step < rows.size(); i += step, ++seen) {
+        descents += less(rows[i + 1], rows[i]);
+        descents += less(rows[i + step], rows[i]);
+    }
     return descents * 64 <= seen;
 }
 
