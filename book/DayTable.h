@@ -1,6 +1,6 @@
-// A hash table of two-word keys for the counts of one day at a time (the
-// visitors of a day, the visitors of each group on a day), each key with a
-// number.
+// Tables for the counts of one day at a time: the visitors of a day (a hash
+// table of two-word keys, each with a number), and the visitors of each
+// group on a day (pairs dealt by visitor).
 #pragma once
 
 #include <cstddef>
@@ -73,54 +73,59 @@ private:
     std::size_t used = 0;
 };
 
-// A set of one-word keys of one day, emptied with each day: eight bytes a
-// key, so that the pairs of a day's visitors and groups stay in the cache.
-class DayKeySet {
+// The distinct (visitor, group) pairs of one day, counted per group. The
+// pairs are only appended while the day's hits go by (a hash set of them
+// missed the cache on nearly every hit of a summary by file); at the end of
+// the day they are dealt by visitor (a counting sort over the day's visitor
+// numbers) and each visitor's groups are told apart by a stamp per group.
+class DayPairs {
 public:
-    DayKeySet() : slots(4096, Empty) {}
-
-    void nextDay() {
-        if (used == 0) return;
-        std::fill(slots.begin(), slots.end(), Empty);
-        used = 0;
+    void add(uint32_t visitor, uint32_t group) {
+        pairs.push_back(Pair{visitor, group});
+        if (visitor >= visitors) visitors = visitor + 1;
     }
-    // True when the key is new today. The one key no group and visitor make
-    // (all bits set) is taken as the empty slot.
-    bool insert(uint64_t key) {
-        if ((used + 1) * 2 > slots.size()) grow();
-        return place(slots, key);
+    // Calls count(group) once for each distinct pair of the day, then empties.
+    // Every group is below `groups`.
+    template <class Count>
+    void endDay(std::size_t groups, Count count) {
+        if (pairs.empty()) return;
+        starts.assign(std::size_t{visitors} + 1, 0);
+        for (const Pair& p : pairs) ++starts[std::size_t{p.visitor} + 1];
+        for (std::size_t v = 1; v < starts.size(); ++v) starts[v] += starts[v - 1];
+        dealt.resize(pairs.size());
+        next.assign(starts.begin(), starts.end() - 1);
+        for (const Pair& p : pairs) dealt[next[p.visitor]++] = p.group;
+        if (seen.size() < groups) seen.resize(groups, 0);
+        if (stamp > UINT32_MAX - visitors) {  // the stamps would wrap: forget every one given
+            std::fill(seen.begin(), seen.end(), 0);
+            stamp = 0;
+        }
+        for (uint32_t v = 0; v < visitors; ++v) {
+            ++stamp;
+            for (uint32_t at = starts[v], end = starts[v + 1]; at < end; ++at) {
+                const uint32_t g = dealt[at];
+                if (seen[g] == stamp) continue;
+                seen[g] = stamp;
+                count(g);
+            }
+        }
+        pairs.clear();
+        visitors = 0;
     }
 
 private:
-    static constexpr uint64_t Empty = ~uint64_t{0};
+    struct Pair {
+        uint32_t visitor;
+        uint32_t group;
+    };
 
-    static std::size_t slotOf(uint64_t key, std::size_t mask) {
-        uint64_t h = key * 0x9E3779B97F4A7C15ull;
-        h ^= h >> 29;
-        return static_cast<std::size_t>(h) & mask;
-    }
-    bool place(std::vector<uint64_t>& table, uint64_t key) {
-        const std::size_t mask = table.size() - 1;
-        for (std::size_t at = slotOf(key, mask);; at = (at + 1) & mask) {
-            if (table[at] == Empty) {
-                table[at] = key;
-                ++used;
-                return true;
-            }
-            if (table[at] == key) return false;
-        }
-    }
-    void grow() {
-        std::vector<uint64_t> bigger(slots.size() * 2, Empty);
-        used = 0;
-        for (uint64_t key : slots) {
-            if (key != Empty) place(bigger, key);
-        }
-        slots.swap(bigger);
-    }
-
-    std::vector<uint64_t> slots;
-    std::size_t used = 0;
+    std::vector<Pair> pairs;
+    uint32_t visitors = 0;         // one more than the largest visitor number today
+    std::vector<uint32_t> starts;  // by visitor: where its groups begin in dealt
+    std::vector<uint32_t> next;
+    std::vector<uint32_t> dealt;   // the groups of the day, by visitor
+    std::vector<uint32_t> seen;    // by group: the stamp of the last visitor counted in it
+    uint32_t stamp = 0;
 };
 
 }  // namespace trawlex

@@ -6,6 +6,8 @@
 
 #include "book/DayTable.h"
 #include "book/RecordBook.h"
+#include "core/ParallelSort.h"
+#include "core/UsableCores.h"
 
 namespace trawlex {
 
@@ -22,21 +24,31 @@ bool RecordBook::numberDayVisitors() {
         return a->dateTime.date < b->dateTime.date;
     });
     if (!inDateOrder) return false;
-    DayTable visitors;
-    Date day;
-    uint32_t next = 0;
-    for (const RecordPtr& pointer : records) {
-        Record& r = *pointer;
-        if (r.dateTime.date != day) {
-            day = r.dateTime.date;
-            visitors.nextDay();
-            next = 0;
-        }
-        bool isNew = false;
-        const auto address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(r.ipAddress.key()));
-        r.dayVisitor = visitors.find(r.userAgentId, address, next, isNew);
-        if (isNew) ++next;
+    // Days are numbered each on its own, so they are shared out among threads.
+    std::vector<std::size_t> dayStarts;
+    for (auto at = records.begin(); at != records.end();) {
+        dayStarts.push_back(static_cast<std::size_t>(at - records.begin()));
+        at = std::upper_bound(at, records.end(), *at, [](const RecordPtr& a, const RecordPtr& b) {
+            return a->dateTime.date < b->dateTime.date;
+        });
     }
+    dayStarts.push_back(records.size());
+    const std::size_t days = dayStarts.size() - 1;
+    const auto threads = static_cast<unsigned>(std::min<std::size_t>({usableCores(), 8, days}));
+    forEachSlice(days, threads, [this, &dayStarts](std::size_t firstDay, std::size_t endDay) {
+        DayTable visitors;
+        for (std::size_t d = firstDay; d < endDay; ++d) {
+            visitors.nextDay();
+            uint32_t next = 0;
+            for (std::size_t i = dayStarts[d]; i < dayStarts[d + 1]; ++i) {
+                Record& r = *records[i];
+                bool isNew = false;
+                const auto address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(r.ipAddress.key()));
+                r.dayVisitor = visitors.find(r.userAgentId, address, next, isNew);
+                if (isNew) ++next;
+            }
+        }
+    });
     numberedVisitors = now;
     return true;
 }

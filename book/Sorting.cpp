@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "book/FileNameRanks.h"
+#include "book/KeyedRowSort.h"
 #include "book/RecordBook.h"
 #include "core/IdStringMap.h"
 
@@ -188,6 +189,26 @@ bool equalRowsLookAlike(const RecordBook& book) {
     });
 }
 
+// True when samples of the rows are almost all in order, both with their
+// next row and with the row a 1024th of the rows further on, as the rows of
+// a view just built from the records in date order are: one pass of
+// sortMostlyOrdered then beats numbering every row (half the time for six
+// million rows). Rows in the order of another key fail it: those equal on
+// that key may still stand in order next to each other (in date order, say,
+// when the other key is Bytes), but not across the whole list.
+template <class Less>
+bool nearlyInOrder(const std::vector<RowPtr>& rows, Less less) {
+    constexpr std::size_t Samples = 1024;
+    const std::size_t step = std::max<std::size_t>(1, (rows.size() - 1) / Samples);
+    std::size_t seen = 0;
+    std::size_t descents = 0;
+    for (std::size_t i = 0; i + step < rows.size(); i += step, ++seen) {
+        descents += less(rows[i + 1], rows[i]);
+        descents += less(rows[i + step], rows[i]);
+    }
+    return descents * 64 <= seen;
+}
+
 }  // namespace
 
 void RecordBook::sortRows() {
@@ -195,6 +216,12 @@ void RecordBook::sortRows() {
     if (rowsRead < rows.size() && equalRowsLookAlike(*this)) {
         // The first rows as the whole sort puts them; the rest in no order.
         std::partial_sort(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(rowsRead), rows.end(), less);
+        return;
+    }
+    const ViewDetails* view = comparatorView();
+    if (view && rows.size() >= KeyedSortLeastRows && currentViewType != ViewType::TotalSummary &&
+        !nearlyInOrder(rows, less)) {
+        sortRowsByKeys(rows, *view);
         return;
     }
     sortMostlyOrdered(rows.begin(), rows.end(), less);

@@ -65,7 +65,9 @@ bool countsVisitors(const ViewDetails* view) {
 // (numberDayVisitors), so only one day is held at a time, and a visitor
 // whose hit falls in the group of its last hit (the usual case when grouping
 // by time) is known without a lookup. Records out of date order keep every
-// day in one table, the day in the key.
+// day in one table, the day in the key. In date order a group's visitors
+// are counted when its day ends, from the day's distinct (visitor, group)
+// pairs.
 class VisitorCount {
 public:
     explicit VisitorCount(bool numbered) : numbered(numbered) {}
@@ -81,8 +83,8 @@ public:
             return;
         }
         if (r.dateTime.date != day) {
+            finish(groups);
             day = r.dateTime.date;
-            today.nextDay();
             lastGroup.clear();
         }
         const uint32_t visitor = r.dayVisitor;
@@ -90,7 +92,11 @@ public:
         const auto g = static_cast<uint32_t>(group);
         if (lastGroup[visitor] == g) return;
         lastGroup[visitor] = g;
-        if (today.insert(uint64_t{g} << 32 | visitor)) ++groups[group].visitors;
+        today.add(visitor, g);
+    }
+    // Counts the last day's pairs: call once after the last hit.
+    void finish(std::vector<Group>& groups) {
+        today.endDay(groups.size(), [&groups](uint32_t g) { ++groups[g].visitors; });
     }
 
 private:
@@ -99,7 +105,7 @@ private:
     bool numbered;
     Date day;
     DayTable pairs;                   // (group, day and visitor) seen, out of date order
-    DayKeySet today;                  // (group, visitor) seen today, in date order
+    DayPairs today;                   // (visitor, group) pairs of today, in date order
     std::vector<uint32_t> lastGroup;  // by visitor: the group of its last hit today
 };
 
@@ -148,6 +154,7 @@ void RecordBook::buildSummaryView(bool visitsOnly) {
         ++allHits;
         groups[g].served(record.servedMicros);
     }
+    if (withVisitors) visitors.finish(groups);
 
     std::vector<std::shared_ptr<SummaryViewRecord>> summary;
     summary.reserve(groups.size());

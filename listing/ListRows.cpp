@@ -34,6 +34,12 @@ void ListRows::rebuild(const RecordBook& source, const std::function<void(std::s
     sumTotals(onStep);
 }
 
+void ListRows::reordered(const RecordBook& source) {
+    const bool sameRows = book == &source && !isNarrowed && !stale() && source.currentView &&
+                          source.currentView->columns == shownColumns && totals == hasTotalsRow(source.currentViewType);
+    if (!sameRows) rebuild(source);
+}
+
 // One pass over the shown rows: the totals are summed while the dots grow.
 void ListRows::sumTotals(const std::function<void(std::size_t)>& onStep) {
     TotalsAccumulator sums(shownColumns);

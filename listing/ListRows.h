@@ -25,6 +25,12 @@ public:
     // Takes the book's current columns and rows and sums the totals in one
     // pass; `onStep` is called with the row index every progressStep rows.
     void rebuild(const RecordBook& book, const std::function<void(std::size_t)>& onStep = {});
+    // After the book's rows were only sorted anew (a heading clicked): the
+    // totals, being sums, stay as they are, which spares a pass over every
+    // row (over a second for six million rows in their new order). A list
+    // narrowed by Find (its rows are places in the old order), or one whose
+    // book, columns or row count changed, is rebuilt.
+    void reordered(const RecordBook& book);
     void clear();
 
     // Shows only these rows of the view (indices into the book's rows, in

@@ -175,15 +175,19 @@ void CTrawlexView::layoutColumns() {
     }
 }
 
-void CTrawlexView::fillList() {
+void CTrawlexView::fillList(bool onlySorted) {
     wxBusyCursor busy;
     wxString status = "Building view";
-    showStatus(status);
+    if (!onlySorted) showStatus(status);
     list->SetItemState(-1, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    shown.rebuild(book(), [&](std::size_t) {
-        status += ".";
-        showStatus(status);
-    });
+    if (onlySorted) {
+        shown.reordered(book());
+    } else {
+        shown.rebuild(book(), [&](std::size_t) {
+            status += ".";
+            showStatus(status);
+        });
+    }
     list->SetItemCount(static_cast<long>(shown.itemCount()));
     // New rows start at the top, not where the rows before them were
     // scrolled to; Back and Forward scroll to the place they remember.
@@ -247,7 +251,8 @@ void CTrawlexView::onColumnClick(wxListEvent& event) {
     // A sort of millions of rows takes a while: say what is going on.
     showStatus(toWx("Sorting by " + columnInfo(columns[static_cast<std::size_t>(column)]).heading + "..."));
     book().columnClicked(columns[static_cast<std::size_t>(column)]);
-    refreshList();
+    doc().SetModifiedFlag(true);
+    fillList(true);
 }
 
 void CTrawlexView::onListKey(wxKeyEvent& event) {

@@ -53,7 +53,8 @@ public:
     // Makes the named view of the type current and lays out the columns; the
     // rows are shown by fillList.
     void showView(ViewType type, const std::string& name, bool force, bool addToHistory);
-    void fillList();
+    // With onlySorted, the rows were only put in another order: the totals stay.
+    void fillList(bool onlySorted = false);
     // Marks the document modified, then fillList.
     void refreshList();
     // True when a record view may be drawn; false when the user switched to a

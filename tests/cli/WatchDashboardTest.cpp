@@ -44,12 +44,15 @@ protected:
                   0);
     }
 
-    // The screen once it shows `wanted` (up to ten seconds, for a loaded machine), or as it is then.
-    std::string screenWith(const std::string& wanted) const {
+    // The screen once it shows `wanted` and not `gone` (up to ten seconds,
+    // for a loaded machine), or as it is then.
+    std::string screenWith(const std::string& wanted, const std::string& gone = {}) const {
         std::string screen;
         for (int i = 0; i < 200; ++i) {
             screen = tmux({"capture-pane", "-p", "-J", "-t", "dash"}).out;
-            if (screen.find(wanted) != std::string::npos) break;
+            if (screen.find(wanted) != std::string::npos && (gone.empty() || screen.find(gone) == std::string::npos)) {
+                break;
+            }
             std::this_thread::sleep_for(50ms);
         }
         return screen;
@@ -90,7 +93,8 @@ TEST_F(DashboardTest, ShowsTheTrafficAsItComesAndAnswersEachKey) {
     EXPECT_NE(overview.find("Status codes"), std::string::npos);
 
     keys("3");  // the status codes over the whole screen
-    const std::string codes = screenWith("    3 200");
+    // The overview shows the codes too: wait for the other panels to go.
+    const std::string codes = screenWith("    3 200", "Top files");
     EXPECT_NE(codes.find("    3 200"), std::string::npos) << codes;
     EXPECT_NE(codes.find("    1 404"), std::string::npos) << codes;
     EXPECT_EQ(codes.find("Top files"), std::string::npos) << codes;

@@ -132,6 +132,38 @@ TEST_F(ListRowsTest, TheBarStepRoundsButNeverHidesAShare) {
     EXPECT_EQ(barStep(0.5, 0), 0);
 }
 
+// A heading clicked: the rows show in their new order with the totals a
+// fresh rebuild gives; a list narrowed by Find, whose picks are places in
+// the old order, and a list of another view are rebuilt.
+TEST_F(ListRowsTest, ReorderedRowsShowTheNewOrderWithTheSameTotals) {
+    RecordBook book;
+    addHits(book, {{.when = "2024-03-01 10:00:00", .file = "/b.htm", .bytes = 5},
+                   {.when = "2024-03-01 10:01:00", .file = "/a.htm", .bytes = 7},
+                   {.when = "2024-03-01 10:02:00", .file = "/c.htm", .bytes = 11}});
+    book.selectView(ViewType::Record, "Default Records");
+    ListRows rows;
+    rows.rebuild(book);
+    const std::vector<std::string> totals = rows.totalsTexts();
+    book.columnClicked(ColumnId::File);
+    rows.reordered(book);
+    EXPECT_EQ(rows.cell(0, 1), "/a.htm");
+    EXPECT_EQ(rows.cell(2, 1), "/c.htm");
+    EXPECT_EQ(rows.totalsTexts(), totals);
+    EXPECT_EQ(rows.cell(4, 4), "23");
+
+    rows.showOnly({2});  // narrowed to "/c.htm"
+    ASSERT_EQ(rows.cell(0, 1), "/c.htm");
+    book.columnClicked(ColumnId::File);  // reversed: "/c.htm" is now the first row
+    rows.reordered(book);
+    EXPECT_FALSE(rows.narrowed());
+    EXPECT_EQ(rows.rowCount(), 3u);
+    EXPECT_EQ(rows.cell(0, 1), "/c.htm");
+
+    book.selectView(ViewType::Summary, "File Summary");
+    rows.reordered(book);
+    EXPECT_EQ(rows.columns(), book.currentView->columns);
+}
+
 TEST_F(ListRowsTest, TheCodeColumnIsLeftAlignedWhileCodesShowAsText) {
     EXPECT_TRUE(columnRightAligned(ColumnId::Code));
     showTextCodes = true;
