@@ -202,11 +202,17 @@ LineResult scanLine(std::string_view line, LineFields& fields, const DateTime& r
     }
     const std::size_t addressEnd = closedBy(line, ' ', addressStart);
 
-    // [day/Mon/year:hh:mm:ss zone]; the zone is never read.
-    const std::size_t dayStart = openedAt(findChar(line, '[', addressEnd), 1);
+    // [day/Mon/year:hh:mm:ss zone]; the zone is never read. A line without
+    // the "[" or cut before the ":" that ends the year dates nothing: read
+    // from whatever digits it holds, "13.1" would be 13 October 2000 and a
+    // cut "[28/Mar/20" a hit of 2020, stretching every chart over decades.
+    const std::size_t bracket = findChar(line, '[', addressEnd);
+    if (bracket == NotFound) return LineResult::NotUnderstood;
+    const std::size_t dayStart = openedAt(bracket, 1);
     const std::size_t daySlash = closedBy(line, '/', dayStart);
     const std::size_t monthSlash = closedBy(line, '/', daySlash + 1);
     const std::size_t yearColon = closedBy(line, ':', monthSlash + 1);
+    if (yearColon == line.size()) return LineResult::NotUnderstood;
     const std::size_t timeEnd = closedBy(line, ' ', yearColon + 1);
     fields.dateTime.date = logDate(slice(line, dayStart, daySlash + 1),
                                    monthFromName(slice(line, daySlash + 1, monthSlash)),

@@ -383,6 +383,16 @@ TEST_F(LineParserTest, LinesWithoutARealDateAreNotUnderstood) {
         "h - - [00/Jan/2004:00:00:00 +0000] \"GET /a HTTP/1.0\" 200 5",
         "h - - [01/Foo/2004:00:00:00 +0000] \"GET /a HTTP/1.0\" 200 5",
         "h - - 01/Jan/2004:00:00:00 +0000 \"GET /a HTTP/1.0\" 200 5",  // no bracket
+        // Lines cut or garbled inside the timestamp: digits elsewhere must
+        // not make a date up (these read as 2000, 2002, 2008 and 2020).
+        "13.1",
+        "2a02:8f3d:b63b:e4b0:bb4e:60f3:1a4d",
+        "2a02:8a2a:3006:3abf::e6cf - - 29/Mar/2024:12:35:24 +0100] \"GET /a HTTP/1.1\" 200 5",
+        "184.32.46.1 - - [28/Mar/2",
+        "161.29.181.29 - - [28/Mar/20",
+        "161.29.181.29 - - [28/Mar/2024",
+        "183.30.181.203 - - [29/Mar/",
+        "proxy1.pool.bluewin.ch - - [28/Mar",
     };
     for (const std::string& line : lines) {
         Record r;
