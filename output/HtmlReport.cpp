@@ -37,19 +37,28 @@ std::string percentText(double share) {
     return text;
 }
 
+void writeBar(std::ostream& out, double share) {
+    out << "<span class=\"bar\"><span style=\"width:" << percentText(std::clamp(share, 0.0, 1.0))
+        << "\"></span></span>";
+}
+
 // A share of the whole with its bar, drawn by the style sheet.
 void writePercent(std::ostream& out, double share, bool bar) {
     out << "<td class=\"pct num\">";
-    if (bar) {
-        out << "<span class=\"bar\"><span style=\"width:" << percentText(std::clamp(share, 0.0, 1.0))
-            << "\"></span></span>";
-    }
+    if (bar) writeBar(out, share);
     out << percentText(share) << "</td>";
 }
 
 void writeCells(std::ostream& out, const ReportTable& t, const std::vector<std::string>& cells,
                 const double* share, bool totals) {
     for (std::size_t c = 0; c < cells.size(); ++c) {
+        if (t.percentColumn && c == *t.percentColumn) {
+            // The view's own "% Hits": its text as the view shows it, with the bar.
+            out << "<td class=\"share num\">";
+            if (!totals && share) writeBar(out, *share);
+            out << htmlText(cells[c]) << "</td>";
+            continue;
+        }
         out << (c < t.rightAligned.size() && t.rightAligned[c] ? "<td class=\"num\">" : "<td>") << htmlText(cells[c])
             << "</td>";
         if (t.percentAfter && c == *t.percentAfter) writePercent(out, share ? *share : 1.0, !totals);

@@ -40,7 +40,7 @@ th, td { padding: 0.25em 0.6em; border-bottom: 1px solid var(--rule); text-align
          overflow-wrap: anywhere; }
 th { background: var(--head); position: sticky; top: 0; }
 .num { text-align: right; white-space: nowrap; font-variant-numeric: tabular-nums; }
-td.pct { min-width: 8em; }
+td.pct, td.share { min-width: 8em; }
 .bar { display: inline-block; width: 4em; height: 0.7em; margin-right: 0.5em; background: var(--rule);
        vertical-align: middle; border-radius: 2px; overflow: hidden; }
 .bar span { display: block; height: 100%; background: var(--bar); }

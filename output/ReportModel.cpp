@@ -240,14 +240,19 @@ private:
         const std::optional<std::size_t> hits = columnHeaded(rows, "Hits");
         double whole = 0;
         if (hits && rows.totalValues()) whole = static_cast<double>((*rows.totalValues())[*hits].integer);
-        if (hits && whole > 0 && !columnHeaded(rows, "% Hits")) t.percentAfter = *hits;
+        if (hits && whole > 0) {
+            t.percentColumn = columnHeaded(rows, "% Hits");
+            if (!t.percentColumn) t.percentAfter = *hits;
+        }
         for (std::size_t r = 0; r < rows.rowCount() && textUsed < ReportTextBudget; ++r) {
             std::vector<std::string> cells;
             for (std::size_t c = 0; c < rows.columnCount(); ++c) {
                 cells.push_back(boundedText(rows.cell(r, c)));
                 textUsed += cells.back().size();
             }
-            if (t.percentAfter) t.shares.push_back(static_cast<double>(rows.value(r, *hits).integer) / whole);
+            if (t.percentAfter || t.percentColumn) {
+                t.shares.push_back(static_cast<double>(rows.value(r, *hits).integer) / whole);
+            }
             t.rows.push_back(std::move(cells));
         }
         model.cutRows += rows.rowCount() - t.rows.size();

@@ -74,6 +74,9 @@ struct ReportTable {
     // "% Hits" after the column `percentAfter`; none when the table has no
     // hits to share out.
     std::optional<std::size_t> percentAfter;
+    // The table's own "% Hits" column, which gets the same bars beside its
+    // text (the shares below); none when it has none.
+    std::optional<std::size_t> percentColumn;
     std::vector<double> shares;
     std::size_t allRows = 0;  // rows of the view, shown or not
 };

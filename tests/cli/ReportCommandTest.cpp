@@ -295,6 +295,25 @@ TEST_F(ReportCommand, PercentagesOfAPanelShareOutItsHits) {
     EXPECT_NE(section.find("60.0%"), std::string::npos);
 }
 
+// Hours of the Day has a "% Hits" of its own: its cells keep the view's text
+// and get the bar the added column has elsewhere, each as long as its share.
+TEST_F(ReportCommand, AViewsOwnPercentColumnGetsItsBars) {
+    const std::string html = report("combined.log", {"--panels", "hours"});
+    const std::size_t start = html.find("<h2>Hours of the Day</h2>");
+    ASSERT_NE(start, std::string::npos);
+    const std::string section = html.substr(start, html.find("</section>", start) - start);
+    const std::regex own(R"(<td class="share num"><span class="bar"><span style="width:([0-9.]+)%"></span></span>([0-9.]+)</td>)");
+    std::size_t cells = 0;
+    double sum = 0;
+    for (std::sregex_iterator it(section.begin(), section.end(), own), end; it != end; ++it, ++cells) {
+        EXPECT_NEAR(std::stod((*it)[1].str()), std::stod((*it)[2].str()), 0.051);
+        sum += std::stod((*it)[2].str());
+    }
+    EXPECT_GE(cells, 2u);
+    EXPECT_NEAR(sum, 100.0, 0.3);
+    EXPECT_EQ(section.find("<th class=\"pct num\">% Hits</th><th"), std::string::npos) << "no second % Hits";
+}
+
 TEST_F(ReportCommand, PanelsAreChosenAndOrderedAndAnUnknownOneIsRefused) {
     const std::string html = report("combined.log", {"--panels", "codes,pages"});
     const std::size_t codes = html.find("<h2>Status codes</h2>");

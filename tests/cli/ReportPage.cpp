@@ -105,7 +105,8 @@ std::vector<std::vector<std::string>> tableOfSection(const std::string& html, co
         std::vector<std::string> texts;
         for (std::sregex_iterator c(cells.begin(), cells.end(), cell), cend; c != cend; ++c) {
             if ((*c)[1].str().find("pct") != std::string::npos) continue;
-            texts.push_back(decoded((*c)[2].str()));
+            // The text a reader sees: a bar beside a share is markup only.
+            texts.push_back(decoded(std::regex_replace((*c)[2].str(), std::regex("<[^>]*>"), "")));
         }
         rows.push_back(std::move(texts));
     }
