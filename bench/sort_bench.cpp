@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/LogGenerator.h"
+#include "bench/ScratchFolder.h"
 #include "book/ReadLog.h"
 #include "book/RecordBook.h"
 #include "core/IdStringMap.h"
@@ -28,22 +29,7 @@ namespace fs = std::filesystem;
 constexpr uint64_t LogLines = 6'000'000;
 constexpr uint64_t LogSeed = 1;
 
-struct Folder {
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "trawlex-sort-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-        if (!path.empty() && !std::getenv("TRAWLEX_CONFIG_DIR")) {
-            setenv("TRAWLEX_CONFIG_DIR", (path / "config").c_str(), 1);
-        }
-    }
-    ~Folder() {
-        std::error_code ignored;
-        if (!path.empty()) fs::remove_all(path, ignored);
-    }
-    fs::path path;
-};
-
-Folder folder;
+bench::ScratchFolder folder("trawlex-sort-bench");
 
 struct SortedBook {
     std::unique_ptr<RecordBook> book;

@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "bench/LogGenerator.h"
+#include "bench/ScratchFolder.h"
 #include "book/ReadLog.h"
 #include "book/RecordBook.h"
 #include "core/IdStringMap.h"
@@ -25,18 +26,7 @@ namespace {
 using namespace trawlex;
 namespace fs = std::filesystem;
 
-struct Folder {
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "trawlex-visitor-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-        if (!path.empty() && !std::getenv("TRAWLEX_CONFIG_DIR")) setenv("TRAWLEX_CONFIG_DIR", path.c_str(), 1);
-    }
-    ~Folder() {
-        std::error_code ignored;
-        if (!path.empty()) fs::remove_all(path, ignored);
-    }
-    fs::path path;
-} folder;
+bench::ScratchFolder folder("trawlex-visitor-bench");
 
 const std::string& logPath() {
     static const std::string log = [] {
