@@ -27,12 +27,6 @@ namespace fs = std::filesystem;
 using namespace trawlex::testfiles;
 using testing::ScratchFolder;
 
-std::string storedBytes(const RecordBook& book) {
-    ArchiveWriter out;
-    book.store(out);
-    return out.bytes();
-}
-
 // Everything a record shows, by text, visit columns included.
 std::string describe(const Record& r) {
     const Record& entry = r.entry();

@@ -32,17 +32,6 @@ const std::string VhostLog =
     R"x(blog.example:80 10.0.0.3 - - [05/Jan/2024:10:00:09 +0000] "GET /c.html HTTP/1.1" 200 30 "-" "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0.0.0 Safari/537.36")x"
     "\n";
 
-std::string storedBytes(const RecordBook& book) {
-    ArchiveWriter out;
-    book.store(out);
-    return out.bytes();
-}
-
-double leadingVersion(const std::string& bytes) {
-    ArchiveReader in(bytes);
-    return in.readF64("version");
-}
-
 std::vector<std::string> filteredFiles(const RecordBook& book) {
     std::vector<std::string> files;
     for (const auto& r : book.filteredRecords) files.push_back(r->fileName());

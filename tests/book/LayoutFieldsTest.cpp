@@ -33,17 +33,6 @@ const std::string TimedLog =
 const std::string PlainLog =
     R"(10.0.0.5 - - [05/Jan/2024:10:04:00 +0000] "GET /a.html HTTP/1.1" 200 50 "-" "E")" "\n";
 
-std::string storedBytes(const RecordBook& book) {
-    ArchiveWriter out;
-    book.store(out);
-    return out.bytes();
-}
-
-double leadingVersion(const std::string& bytes) {
-    ArchiveReader in(bytes);
-    return in.readF64("version");
-}
-
 std::vector<std::string> describe(const RecordBook& book) {
     std::vector<std::string> out;
     for (const auto& r : book.records) {

@@ -42,17 +42,6 @@ std::string distinctValuesLog() {
     return log;
 }
 
-std::string storedBytes(const RecordBook& book) {
-    ArchiveWriter out;
-    book.store(out);
-    return out.bytes();
-}
-
-double leadingVersion(const std::string& bytes) {
-    ArchiveReader in(bytes);
-    return in.readF64("version");
-}
-
 // Every text a record holds by id, as the views show it.
 std::string describe(const Record& r) {
     return r.fileName() + " | " + textOr(userAgents, r.userAgentId) + " | " + textOr(domainNames, r.domainId) +

@@ -14,22 +14,13 @@
 namespace trawlex {
 namespace {
 
+using testfiles::leadingVersion;
 using testfiles::loadBytes;
+using testfiles::storedBytes;
 using testing::addHits;
 using testing::BookTest;
 using testing::Hit;
 using C = ColumnId;
-
-std::string storedBytes(const RecordBook& book) {
-    ArchiveWriter out;
-    book.store(out);
-    return out.bytes();
-}
-
-double leadingVersion(const std::string& bytes) {
-    ArchiveReader in(bytes);
-    return in.readF64("version");
-}
 
 std::string withVersion(std::string bytes, double version) {
     std::memcpy(bytes.data(), &version, sizeof version);  // little-endian, as the file is

@@ -130,12 +130,6 @@ std::string manyRecords(FileOffsets& offsets) {
     return writeBookFile(m, &offsets);
 }
 
-std::string storedBytes(const RecordBook& book) {
-    ArchiveWriter out;
-    book.store(out);
-    return out.bytes();
-}
-
 TEST_F(ParallelLoadTest, ADamagedRecordIsRefusedAsOneThreadRefusesIt) {
     FileOffsets at;
     const std::string good = manyRecords(at);

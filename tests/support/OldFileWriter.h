@@ -302,6 +302,19 @@ inline void patchU16(std::string& bytes, std::size_t at, uint16_t value) {
     bytes.at(at + 1) = static_cast<char>(value >> 8);
 }
 
+// The bytes a save of the book writes.
+inline std::string storedBytes(const RecordBook& book) {
+    ArchiveWriter out;
+    book.store(out);
+    return out.bytes();
+}
+
+// The version a file's bytes start with.
+inline double leadingVersion(const std::string& bytes) {
+    ArchiveReader in(bytes);
+    return in.readF64("version");
+}
+
 inline void loadBytes(RecordBook& book, const std::string& bytes) {
     ArchiveReader in(bytes);
     book.load(in);
