@@ -204,6 +204,7 @@ TEST(RowBinary, NumbersLittleEndianTextsLengthFirst) {
     expected += std::string("\0\0\0\1", 4);                // has search string, user agent, is_image, is_page
     expected += std::string("\0", 1);                        // virtual host
     expected += std::string("\xff\xff\xff\xff", 4);        // time served -1: not logged
+    expected += std::string(3, '\0');                        // agent class, country, country name
     expected += std::string("\0", 1);                        // source file
     expected += std::string("\x07\0\0\0\0\0\0\0", 8);      // source line
     expected += std::string("\x05\0\0\0\0\0\0\0\x09\0\0\0\0\0\0\0", 16);
