@@ -343,6 +343,29 @@ TEST_F(VisitorViews, ATableHoldsTheAgentClassAndCountryOfEachHit) {
     std::map<std::string, int> codes;
     for (const auto& [country, hits] : expectedCounts(&Visitor::country)) codes[codeOf(country)] += hits;
     EXPECT_EQ(grouped("country"), codes);
+
+    // The criteria on who visits give the local engine's rows.
+    const std::vector<std::vector<std::string>> compared{
+        {"--view", "Crawlers"},
+        {"--type", "summary", "--columns", "Country,IP Address,Agent Class,User Agent", "--sort", "Country"},
+        {"--type", "summary", "--columns", "IP Address", "--exclude-crawlers"},
+        {"--type", "summary", "--columns", "User Agent", "--include-countries", "gb,JP,Private network"},
+        {"--type", "summary", "--columns", "IP Address", "--exclude-countries", "de,Unknown"},
+    };
+    // Grouped alone, the rows could not show the texts: refused, not shown wrong.
+    const CliRun alone = sandbox.run({"show", server.address("web.hits"), "--view", "Countries"});
+    EXPECT_EQ(alone.status, 2);
+    EXPECT_NE(alone.err.find("Country is available on a ClickHouse table only beside IP Address"), std::string::npos)
+        << alone.err;
+    for (const auto& view : compared) {
+        std::vector<std::string> remote{"show", server.address("web.hits"), "--format", "tsv", "--geo-db", geoDb};
+        remote.insert(remote.end(), view.begin(), view.end());
+        const CliRun theirs = sandbox.run(remote);
+        ASSERT_EQ(theirs.status, 0) << view[1] << ": " << theirs.err;
+        const CliRun mine = show(view);
+        EXPECT_EQ(theirs.out, mine.out) << view.back();
+        EXPECT_GT(lines(mine.out).size(), 1u) << view.back();
+    }
 }
 
 }  // namespace
