@@ -6,6 +6,8 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,11 +20,20 @@
 
 namespace trawlex::warehouse {
 
+// What the readers of one run have worked out, shared between their threads
+// so that each distinct agent is classified once in all (the uap rules are
+// the costly part), not once a thread.
+struct SharedVisitorMemo {
+    std::shared_mutex lock;
+    std::unordered_map<std::string, AgentClass> agents;
+};
+
 // The crawler lists, uap rules and country database, loaded once; either
 // may be empty (its columns then read "Unknown", private addresses aside).
 struct VisitorData {
     std::shared_ptr<const AgentClassifier> agents;
     std::shared_ptr<const CountryLookup> places;
+    std::shared_ptr<SharedVisitorMemo> shared;  // none: each reader works alone
     // Loads both as the book's visitor cache does (a message for each file
     // missing or damaged).
     static VisitorData loadConfigured();
