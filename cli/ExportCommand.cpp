@@ -15,6 +15,7 @@
 #include "listing/TextEscaping.h"
 #include "ingest/LogReader.h"
 #include "warehouse/HitColumns.h"
+#include "warehouse/HitVisitors.h"
 #include "warehouse/LogHits.h"
 
 namespace trawlex::cli {
@@ -60,19 +61,23 @@ private:
 void exportDatabase(const std::string& path, RowWriter& writer) {
     RecordBook& book = bookForThisRun();
     loadDatabase(book, path, AfterLoad::ReadFollows);
+    VisitorCache& visitors = visitorCache();
+    visitors.prepare(book.records);
     HitRow row;
     for (const RecordPtr& record : book.records) {
         warehouse::fillFromRecord(*record, row);
+        warehouse::fillVisitorsFromRecord(visitors, *record, row);
         writer.row(row);
     }
 }
 
-void exportLog(const std::string& path, RowWriter& writer) {
+void exportLog(const std::string& path, warehouse::HitVisitors& visitors, RowWriter& writer) {
     const std::unique_ptr<LogSource> source = openLogSource(path);
     if (!source) throw fileError(path, "cannot be opened");
     try {
         const warehouse::LogHitCounts counts =
-            warehouse::readLogHits(*source, path, DateTime{}, DateTime{}, [&](const HitRow& row) { writer.row(row); });
+            warehouse::readLogHits(*source, path, DateTime{}, DateTime{}, visitors,
+                                   [&](const HitRow& row) { writer.row(row); });
         if (counts.hits == 0 && counts.outsideRange == 0 && counts.notUnderstood > 0) {
             throw fileError(path, counts.layoutsTried.empty()
                                       ? "no access-log lines"
@@ -123,7 +128,8 @@ void runExport(const ExportArgs& a) {
     if (database) {
         exportDatabase(a.inputs.front(), writer);
     } else {
-        for (const std::string& log : a.inputs) exportLog(log, writer);
+        warehouse::HitVisitors visitors(warehouse::VisitorData::loadConfigured());
+        for (const std::string& log : a.inputs) exportLog(log, visitors, writer);
     }
     writer.flush();
     out.flush();

@@ -101,6 +101,7 @@ void readIntoWarehouse(const ReadArgs& a) {
     into.batchRows = rowsPerBatch;
     into.threads = std::clamp(usableCores(), 1u, 8u);
     into.connect = [&address] { return connectWarehouse(address); };
+    into.visitors = warehouse::VisitorData::loadConfigured();  // once for all the logs
     uint64_t added = 0;
     uint64_t held = 0;
     uint64_t outside = 0;

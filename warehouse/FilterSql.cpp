@@ -1,5 +1,7 @@
 #include "warehouse/FilterSql.h"
 
+#include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "warehouse/HitRow.h"
@@ -29,6 +31,53 @@ std::string codeList(const std::vector<uint32_t>& codes) {
 std::string member(const std::string& column, const std::string& list, bool in) {
     if (list.empty()) return in ? "0" : "1";
     return column + (in ? " IN (" : " NOT IN (") + list + ")";
+}
+
+std::string classList(const std::vector<AgentClass>& classes) {
+    std::vector<std::string> names;
+    for (const AgentClass c : classes) names.emplace_back(agentClassName(c));
+    return textList(names);
+}
+
+// A country named as VisitorCriteria names one: by the name the Country
+// column shows, or by its ISO code in any case; the rows of private and
+// unknown addresses hold their name in `country` too, which is no code.
+std::string namesCountry(const std::vector<std::string>& items) {
+    std::vector<std::string> upper;
+    for (std::string item : items) {
+        std::transform(item.begin(), item.end(), item.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        upper.push_back(std::move(item));
+    }
+    std::string notCode = textList({"", PrivateNetwork, UnknownPlace});
+    return "country_name IN (" + textList(items) + ") OR (country NOT IN (" + notCode + ") AND upper(country) IN (" +
+           textList(upper) + "))";
+}
+
+// The conditions of the visitor criteria, on the columns a read gives each
+// row; a drill-down on a dimension the table does not hold is refused.
+void visitorTerms(const VisitorCriteria& v, std::vector<std::string>& terms) {
+    const std::string crawlers = classList({AgentClass::Crawler, AgentClass::AiCrawler});
+    if (v.excludeCrawlers) terms.push_back(member("agent_class", crawlers, false));
+    if (v.crawlersOnly) terms.push_back(member("agent_class", crawlers, true));
+    if (!v.includeClasses.empty()) terms.push_back(member("agent_class", classList(v.includeClasses), true));
+    if (!v.excludeClasses.empty()) terms.push_back(member("agent_class", classList(v.excludeClasses), false));
+    if (!v.includeCountries.empty()) terms.push_back(namesCountry(v.includeCountries));
+    if (!v.excludeCountries.empty()) terms.push_back("NOT (" + namesCountry(v.excludeCountries) + ")");
+    for (int d = 0; d < DimensionCount; ++d) {
+        const auto i = static_cast<std::size_t>(d);
+        if (!v.drillDown[i]) continue;
+        const auto dimension = static_cast<Dimension>(d);
+        if (dimension == Dimension::AgentClass) {
+            terms.push_back(member("agent_class", textList(v.drillTexts[i]), true));
+        } else if (dimension == Dimension::Country) {
+            terms.push_back(member("country_name", textList(v.drillTexts[i]), true));
+        } else {
+            throw WarehouseError(
+                "criteria on the browser, operating system, device or city are not available on a ClickHouse table "
+                "(it holds the agent class and country of each hit)");
+        }
+    }
 }
 
 std::string timeLiteral(const DateTime& time) {
@@ -72,6 +121,10 @@ const char* hitColumnOf(ColumnId column, int domainLevel) {
         return "search_string";
     case ColumnId::VirtualHost:
         return "virtual_host";
+    case ColumnId::AgentClass:  // the texts the columns show, as a read gave them
+        return "agent_class";
+    case ColumnId::Country:
+        return "country_name";
     default:
         return nullptr;
     }
@@ -83,12 +136,9 @@ std::string filterSql(const Filter& f, int domainLevel) {
         f.entrySearchStringFlag || f.exitPageFlag) {
         throw WarehouseError("criteria on the entry and exit of visits are not available on a ClickHouse table");
     }
-    if (f.visitors.any()) {
-        throw WarehouseError(
-            "criteria on who visits (crawlers, countries, agent classes) are not available on a ClickHouse table");
-    }
     const std::string domain = domainColumn(domainLevel);
     std::vector<std::string> terms;
+    visitorTerms(f.visitors, terms);
     if (f.excludeImages) terms.emplace_back("is_image = 0");
     if (f.filesOnly) terms.emplace_back("code = 200");
     if (f.pagesOnly) terms.emplace_back("is_page = 1");

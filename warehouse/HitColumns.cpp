@@ -40,8 +40,11 @@ void eachValue(const HitRow& row, Text text, Number number, Flag flag, Time time
     flag(row.isPage);
     text(row.virtualHost);
     number(row.servedMicros);
-    // Columns added later (agent class, country)
-    // go here, before the source columns, and into hitColumns() in the same place.
+    text(row.agentClass);
+    text(row.country);
+    text(row.countryName);
+    // Columns added later go here, before the source columns, and into
+    // hitColumns() in the same place, with the value older tables' rows take.
     text(row.sourceFile);
     number(static_cast<int64_t>(row.sourceLine));
 }
@@ -68,8 +71,11 @@ const std::vector<HitColumn>& hitColumns() {
         {"user_agent", "String", JsonKind::Text},
         {"is_image", "UInt8", JsonKind::Flag},
         {"is_page", "UInt8", JsonKind::Flag},
-        {"virtual_host", "String", JsonKind::Text, "''"},
-        {"time_served_us", "Int32", JsonKind::Number, "-1"},
+        {"virtual_host", "String", JsonKind::Text, "''", "an empty virtual host"},
+        {"time_served_us", "Int32", JsonKind::Number, "-1", "no time served"},
+        {"agent_class", "String", JsonKind::Text, "''", "no agent class"},
+        {"country", "String", JsonKind::Text, "''", "no country"},
+        {"country_name", "String", JsonKind::Text, "''", "no country name"},
         {"source_file", "String", JsonKind::Text},
         {"source_line", "UInt64", JsonKind::Number},
         {"batch_first_line", "UInt64", JsonKind::Number},

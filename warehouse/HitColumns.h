@@ -22,6 +22,8 @@ struct HitColumn {
     // For a column that tables made before it lack: the value the hits they
     // hold take when it is added (a SQL literal); null for the others.
     const char* addedDefault = nullptr;
+    // What those hits then hold, for the message that says so ("no country").
+    const char* addedMeaning = nullptr;
 };
 
 // Every column, the batch columns last.

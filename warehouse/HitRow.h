@@ -36,10 +36,13 @@ struct HitRow {
     bool isPage = false;
     std::string_view virtualHost;  // empty when the layout names none
     int32_t servedMicros = -1;     // time taken to serve; -1 when not logged
+    // Who sent it (warehouse/HitVisitors.h): "Person", "Crawler" ...; the
+    // country's ISO code, or "Private network" / "Unknown"; its name.
+    std::string_view agentClass;
+    std::string_view country;
+    std::string_view countryName;
     std::string_view sourceFile;  // empty for a hit from a database file
     uint64_t sourceLine = 0;      // 1 for the first line; 0 when not known
-    // Fields other readers add come here, each with its column in
-    // warehouse/HitColumns.cpp: agent class, country.
 };
 
 // The record's fields; offset, protocol and source stay unknown.

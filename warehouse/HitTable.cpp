@@ -190,8 +190,12 @@ std::string HitTable::prepare() {
                              addColumnsSql(table, check.missing));
     }
     transport.post(addColumnsSql(table, check.missing), "");
-    return "Added the columns " + columnNames(check.missing) + " to " + table +
-           " (the hits it held before have none: an empty virtual host, no time served).";
+    std::string meanings;
+    for (const HitColumn* column : check.missing) {
+        meanings += (meanings.empty() ? "" : ", ") + std::string(column->addedMeaning);
+    }
+    return "Added the columns " + columnNames(check.missing) + " to " + table + " (the hits it held before have " +
+           meanings + ").";
 }
 
 std::vector<BatchLines> HitTable::heldBatches(const std::string& sourceFile) {

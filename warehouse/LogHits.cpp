@@ -28,7 +28,8 @@ LayoutChoice chooseLogLayout(const PeekedSource& source) {
 }
 
 LogHitCounts readLogHits(LogSource& source, const std::string& sourceName, const DateTime& readStart,
-                         const DateTime& readEnd, const std::function<void(const HitRow&)>& hit) {
+                         const DateTime& readEnd, HitVisitors& visitors,
+                         const std::function<void(const HitRow&)>& hit) {
     loadReadingOptions();
     PeekedSource peeked(source);
     const LayoutChoice choice = chooseLogLayout(peeked);
@@ -55,6 +56,7 @@ LogHitCounts readLogHits(LogSource& source, const std::string& sourceName, const
         }
         row.sourceFile = sourceName;
         row.sourceLine = counts.lines;
+        visitors.fill(row);
         ++counts.hits;
         hit(row);
     };

@@ -12,6 +12,7 @@
 #include "ingest/LogReader.h"
 #include "ingest/PeekedSource.h"
 #include "warehouse/HitRow.h"
+#include "warehouse/HitVisitors.h"
 
 namespace trawlex::warehouse {
 
@@ -25,9 +26,11 @@ struct LogHitCounts {
 };
 
 // Reads the whole source; `sourceName` goes into each row as its source
-// file. Throws std::runtime_error on a read error (the rows before it handed on).
+// file, and each its agent class and country by `visitors`. Throws
+// std::runtime_error on a read error (the rows before it handed on).
 LogHitCounts readLogHits(LogSource& source, const std::string& sourceName, const DateTime& readStart,
-                         const DateTime& readEnd, const std::function<void(const HitRow&)>& hit);
+                         const DateTime& readEnd, HitVisitors& visitors,
+                         const std::function<void(const HitRow&)>& hit);
 
 // Loads what a read takes from the options (extension lists, search
 // engines, domain level, log layout, time zone, proxy and host patterns),

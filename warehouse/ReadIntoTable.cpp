@@ -47,9 +47,9 @@ class ChunkWorker {
 public:
     ChunkWorker(HttpTransport& transport, const WarehouseAddress& address, const std::string& sourceName,
                 const std::vector<BatchLines>& held, const LineLayout& layout, const DateTime& readStart,
-                const DateTime& readEnd, InsertFormat format, Totals& totals)
+                const DateTime& readEnd, InsertFormat format, const VisitorData& visitorData, Totals& totals)
         : table(transport, address), sourceName(sourceName), held(held), readStart(readStart), readEnd(readEnd),
-          format(format), totals(totals), parser(layout) {}
+          format(format), totals(totals), parser(layout), visitors(visitorData) {}
 
     void run(const Chunk& chunk) {
         uint64_t number = chunk.firstLine;
@@ -88,6 +88,7 @@ private:
         }
         row.sourceFile = sourceName;
         row.sourceLine = number;
+        visitors.fill(row);
         const int month = row.time.date.year() * 12 + row.time.date.month();
         if (rows > 0 && month != batchMonth) send();
         if (rows == 0) {
@@ -148,6 +149,7 @@ private:
     InsertFormat format;
     Totals& totals;
     LineHitParser parser;
+    HitVisitors visitors;
     std::string pending;  // rows without their batch columns
     std::vector<std::size_t> rowEnds;  // RowBinary: where each row of `pending` ends
     std::string body;
@@ -228,11 +230,12 @@ IntoTableCounts readIntoTable(HitTable& table, LogSource& source, const std::str
     PeekedSource peeked(source);
     const LayoutChoice choice = chooseLogLayout(peeked);
     const LineLayout& layout = *choice.layout;
+    const VisitorData visitorData = options.visitors ? *options.visitors : VisitorData::loadConfigured();
     // A layout whose lines change how later ones read (W3C's "#Fields:")
     // needs its lines in order, on one thread.
     if (options.threads == 0 || !options.connect || layout.keepsState()) {
         ChunkWorker worker(table.connection(), table.address(), sourceName, held, layout, readStart, readEnd,
-                           options.format, totals);
+                           options.format, visitorData, totals);
         const uint64_t lines = cutChunks(peeked, linesPerChunk, [&](Chunk&& chunk) {
             worker.run(chunk);
             return true;
@@ -250,7 +253,7 @@ IntoTableCounts readIntoTable(HitTable& table, LogSource& source, const std::str
     const auto work = [&](std::unique_ptr<HttpTransport> transport) {
         try {
             ChunkWorker worker(*transport, table.address(), sourceName, held, layout, readStart, readEnd,
-                               options.format, totals);
+                               options.format, visitorData, totals);
             for (;;) {
                 Chunk chunk;
                 {

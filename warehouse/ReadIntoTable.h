@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/Date.h"
 #include "ingest/LogReader.h"
 #include "warehouse/HitTable.h"
+#include "warehouse/HitVisitors.h"
 
 namespace trawlex::warehouse {
 
@@ -43,6 +45,9 @@ struct IntoTableOptions {
     // through the table's own transport.
     unsigned threads = 0;
     TransportMaker connect;  // a connection per thread (threads > 0)
+    // The data sets that give each row its agent class and country; loaded
+    // from the settings in force when not given (VisitorData{} leaves them empty).
+    std::optional<VisitorData> visitors;
 };
 
 // Reads the source into the table, which must be prepared. `sourceName`

@@ -106,6 +106,17 @@ std::vector<ColumnId> groupColumns(const ViewDetails& view) {
                          " is not available on a ClickHouse table (of the visit columns a table answers only the entry columns and Exit Page of a Visits view)");
 }
 
+// A row shows its Agent Class and Country as worked out from its agent and
+// address, so a table groups by them only beside the column they come from.
+void requireSource(const std::vector<ColumnId>& keys, ColumnId c) {
+    const ColumnId source = c == ColumnId::AgentClass ? ColumnId::UserAgent
+                            : c == ColumnId::Country  ? ColumnId::IpAddress
+                                                      : c;
+    if (std::find(keys.begin(), keys.end(), source) != keys.end()) return;
+    throw WarehouseError("the column " + columnInfo(c).heading + " is available on a ClickHouse table only beside " +
+                         columnInfo(source).heading + " (filters on it work alone)");
+}
+
 // The grouping expressions of a summary or visits view; a search string
 // goes with its presence, as a hit without one is not a hit with an empty one.
 std::vector<std::string> groupExpressions(const std::vector<ColumnId>& keys, bool visits, int level) {
@@ -113,6 +124,7 @@ std::vector<std::string> groupExpressions(const std::vector<ColumnId>& keys, boo
     for (const ColumnId c : keys) {
         const char* column = visits ? visitColumnOf(c, level) : hitColumnOf(c, level);
         if (!column || c == ColumnId::Date) notAvailable(c);
+        requireSource(keys, c);
         expressions.emplace_back(column);
         if (c == ColumnId::SearchString || c == ColumnId::EntrySearchString) expressions.emplace_back("has_search_string");
     }

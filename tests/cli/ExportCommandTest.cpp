@@ -23,7 +23,8 @@ TEST(ExportCommand, AJsonLineHoldsEveryFieldOfItsHit) {
               "\"referrer_domain\":\"www.google.com\",\"referrer_domain_partial\":\"google.com\","
               "\"referrer_domain_full\":\"google\",\"search_string\":\"web log tools\",\"has_search_string\":true,"
               "\"user_agent\":\"Mozilla/5.0 (X11)\",\"is_image\":false,\"is_page\":true,\"virtual_host\":\"\","
-              "\"time_served_us\":-1,\"source_file\":\"" +
+              "\"time_served_us\":-1,\"agent_class\":\"Unknown\",\"country\":\"Private network\","
+              "\"country_name\":\"Private network\",\"source_file\":\"" +
                   fixture("combined.log") + "\",\"source_line\":1}");
     // A hit logged with "-" bytes.
     EXPECT_NE(rows[5].find("\"code\":404,\"bytes\":0,"), std::string::npos) << rows[5];

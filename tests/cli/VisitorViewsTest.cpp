@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "cli/ClickHouseServer.h"
 #include "cli/CliRunner.h"
 
 namespace trawlex::testing {
@@ -277,6 +278,93 @@ TEST_F(VisitorViews, TheBuiltInViewsAreCharted) {
                                                                : "Googlebot/2.1";
         EXPECT_NE(svg.find(label), std::string::npos) << view;
         if (std::string(view) == "Crawlers") EXPECT_EQ(svg.find("curl/8.5.0"), std::string::npos);
+    }
+}
+
+// The text of a string field of one exported JSON line (the fixture's texts need no escapes).
+std::string jsonField(const std::string& row, const std::string& name) {
+    const std::string key = "\"" + name + "\":\"";
+    const std::size_t at = row.find(key);
+    if (at == std::string::npos) return "(missing)";
+    const std::size_t start = at + key.size();
+    return row.substr(start, row.find('"', start) - start);
+}
+
+// The ISO code the country column holds for a country the Country column names.
+std::string codeOf(const std::string& country) {
+    static const std::map<std::string, std::string> codes{
+        {"United Kingdom", "GB"}, {"Germany", "DE"}, {"Japan", "JP"}};
+    const auto found = codes.find(country);
+    return found == codes.end() ? country : found->second;
+}
+
+// From a log and from the database read from it, each exported hit has the
+// agent class and country the Agent Class and Country columns give it.
+TEST_F(VisitorViews, ExportGivesEachHitItsAgentClassAndCountry) {
+    for (const std::string& input : {sandbox.path("access.log"), db}) {
+        const CliRun run = sandbox.run({"export", input, "--format", "jsonl", "--geo-db", geoDb});
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::map<std::string, int> classes, countries;
+        for (const std::string& row : lines(run.out)) {
+            classes[jsonField(row, "agent_class")] += 1;
+            const std::string country = jsonField(row, "country_name");
+            countries[country] += 1;
+            EXPECT_EQ(jsonField(row, "country"), codeOf(country)) << row;
+        }
+        EXPECT_EQ(classes, expectedCounts(&Visitor::agentClass)) << input;
+        EXPECT_EQ(countries, expectedCounts(&Visitor::country)) << input;
+    }
+}
+
+// The table's rows give the counts the local views give, and the built-in
+// Crawlers view works on it.
+TEST_F(VisitorViews, ATableHoldsTheAgentClassAndCountryOfEachHit) {
+    CLICKHOUSE_OR_SKIP();
+    ClickHouseServer server;
+    server.start();
+    server.query("CREATE DATABASE web");
+    setenv("TRAWLEX_CLICKHOUSE_USER", "trawlex", 1);
+    setenv("TRAWLEX_CLICKHOUSE_PASSWORD", ClickHouseServer::Password, 1);
+    const CliRun read =
+        sandbox.run({"read", sandbox.path("access.log"), "--into", server.address("web.hits"), "--geo-db", geoDb});
+    ASSERT_EQ(read.status, 0) << read.err;
+    const auto grouped = [&](const std::string& column) {
+        std::map<std::string, int> counts;
+        const std::string answer =
+            server.query("SELECT " + column + ", count() FROM web.hits GROUP BY " + column + " FORMAT TabSeparated");
+        for (const std::string& row : lines(answer)) {
+            const std::size_t tab = row.rfind('\t');
+            counts[row.substr(0, tab)] = std::stoi(row.substr(tab + 1));
+        }
+        return counts;
+    };
+    EXPECT_EQ(grouped("agent_class"), counts({"--type", "summary", "--columns", "Agent Class"}));
+    EXPECT_EQ(grouped("country_name"), counts({"--view", "Countries"}));
+    std::map<std::string, int> codes;
+    for (const auto& [country, hits] : expectedCounts(&Visitor::country)) codes[codeOf(country)] += hits;
+    EXPECT_EQ(grouped("country"), codes);
+
+    // The criteria on who visits give the local engine's rows.
+    const std::vector<std::vector<std::string>> compared{
+        {"--view", "Crawlers"},
+        {"--type", "summary", "--columns", "Country,IP Address,Agent Class,User Agent", "--sort", "Country"},
+        {"--type", "summary", "--columns", "IP Address", "--exclude-crawlers"},
+        {"--type", "summary", "--columns", "User Agent", "--include-countries", "gb,JP,Private network"},
+        {"--type", "summary", "--columns", "IP Address", "--exclude-countries", "de,Unknown"},
+    };
+    // Grouped alone, the rows could not show the texts: refused, not shown wrong.
+    const CliRun alone = sandbox.run({"show", server.address("web.hits"), "--view", "Countries"});
+    EXPECT_EQ(alone.status, 2);
+    EXPECT_NE(alone.err.find("Country is available on a ClickHouse table only beside IP Address"), std::string::npos)
+        << alone.err;
+    for (const auto& view : compared) {
+        std::vector<std::string> remote{"show", server.address("web.hits"), "--format", "tsv", "--geo-db", geoDb};
+        remote.insert(remote.end(), view.begin(), view.end());
+        const CliRun theirs = sandbox.run(remote);
+        ASSERT_EQ(theirs.status, 0) << view[1] << ": " << theirs.err;
+        const CliRun mine = show(view);
+        EXPECT_EQ(theirs.out, mine.out) << view.back();
+        EXPECT_GT(lines(mine.out).size(), 1u) << view.back();
     }
 }
 

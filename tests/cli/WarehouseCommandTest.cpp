@@ -351,7 +351,11 @@ TEST_F(WarehouseTest, ATableMadeBeforeTheLayoutColumnsGetsThemAndKeepsItsHits) {
     EXPECT_NE(before.err.find("time_served_us"), std::string::npos) << before.err;
     const CliRun read = sandbox.run({"read", fixture("vhost_combined.log"), "--into", server.address("web.old")});
     ASSERT_EQ(read.status, 0) << read.err;
-    EXPECT_NE(read.err.find("Added the columns virtual_host, time_served_us to web.old"), std::string::npos) << read.err;
+    EXPECT_NE(read.err.find("Added the columns virtual_host, time_served_us, agent_class, country, country_name to "
+                            "web.old (the hits it held before have an empty virtual host, no time served, no agent "
+                            "class, no country, no country name)"),
+              std::string::npos)
+        << read.err;
     EXPECT_EQ(server.query("SELECT source_file = 'before.log', virtual_host, time_served_us, count() FROM web.old "
                            "GROUP BY source_file, virtual_host, time_served_us ORDER BY source_file, virtual_host FORMAT TabSeparated"),
               "0\tblog.example\t-1\t2\n0\tshop.example\t-1\t3\n1\t\t-1\t1\n");
@@ -364,7 +368,7 @@ TEST_F(WarehouseTest, ATableMadeBeforeTheLayoutColumnsGetsThemAndKeepsItsHits) {
     const CliRun refused = sandbox.run({"read", fixture("combined.log"), "--into", server.address("web.other")});
     EXPECT_EQ(refused.status, 2);
     EXPECT_NE(refused.err.find("not a table of hits: column note is not one of the hit columns; no column "
-                               "virtual_host, time_served_us"),
+                               "virtual_host, time_served_us, agent_class, country, country_name"),
               std::string::npos)
         << refused.err;
     EXPECT_EQ(server.query("SELECT count() FROM system.columns WHERE database = 'web' AND table = 'other' AND "
@@ -562,10 +566,16 @@ TEST(WarehouseShards, ADistributedTableMadeBeforeTheLayoutColumnsNamesWhatToRunO
     EXPECT_EQ(refused.status, 2);
     const std::string shards =
         "ALTER TABLE web.hits_local ADD COLUMN virtual_host String DEFAULT '' AFTER is_page, "
-        "ADD COLUMN time_served_us Int32 DEFAULT -1 AFTER virtual_host";
+        "ADD COLUMN time_served_us Int32 DEFAULT -1 AFTER virtual_host, "
+        "ADD COLUMN agent_class String DEFAULT '' AFTER time_served_us, "
+        "ADD COLUMN country String DEFAULT '' AFTER agent_class, "
+        "ADD COLUMN country_name String DEFAULT '' AFTER country";
     const std::string here =
         "ALTER TABLE web.hits ADD COLUMN virtual_host String DEFAULT '' AFTER is_page, "
-        "ADD COLUMN time_served_us Int32 DEFAULT -1 AFTER virtual_host";
+        "ADD COLUMN time_served_us Int32 DEFAULT -1 AFTER virtual_host, "
+        "ADD COLUMN agent_class String DEFAULT '' AFTER time_served_us, "
+        "ADD COLUMN country String DEFAULT '' AFTER agent_class, "
+        "ADD COLUMN country_name String DEFAULT '' AFTER country";
     EXPECT_NE(refused.err.find("on every shard of cluster shards run " + shards + ", then here " + here),
               std::string::npos)
         << refused.err;

@@ -151,14 +151,46 @@ TEST(FilterSql, EachCriterionBecomesItsCondition) {
     visits.exitPageFlag = true;
     EXPECT_THROW(filterSql(visits, 0), WarehouseError);
 
-    // A table holds no agent class or country: such criteria are refused,
-    // never left out (which would count every visitor).
-    for (auto set : {+[](Filter& c) { c.visitors.excludeCrawlers = true; },
-                     +[](Filter& c) { c.visitors.crawlersOnly = true; },
-                     +[](Filter& c) { c.visitors.includeCountries = {"DE"}; }}) {
+    // Criteria on who visits become conditions on the agent class and country
+    // each row was read with, their values as literals.
+    struct WhoCase {
+        void (*set)(VisitorCriteria&);
+        const char* sql;
+    };
+    const WhoCase cases[] = {
+        {[](VisitorCriteria& v) { v.excludeCrawlers = true; }, "(agent_class NOT IN ('Crawler', 'AI Crawler'))"},
+        {[](VisitorCriteria& v) { v.crawlersOnly = true; }, "(agent_class IN ('Crawler', 'AI Crawler'))"},
+        {[](VisitorCriteria& v) { v.includeClasses = {AgentClass::Person, AgentClass::Tool}; },
+         "(agent_class IN ('Person', 'Tool'))"},
+        {[](VisitorCriteria& v) { v.excludeClasses = {AgentClass::Unknown}; }, "(agent_class NOT IN ('Unknown'))"},
+        {[](VisitorCriteria& v) { v.includeCountries = {"de", "Private network"}; },
+         "(country_name IN ('de', 'Private network') OR (country NOT IN ('', 'Private network', 'Unknown') AND "
+         "upper(country) IN ('DE', 'PRIVATE NETWORK')))"},
+        {[](VisitorCriteria& v) { v.excludeCountries = {"x') OR 1=1 --"}; },
+         "(NOT (country_name IN ('x\\x27) OR 1=1 --') OR (country NOT IN ('', 'Private network', 'Unknown') AND "
+         "upper(country) IN ('X\\x27) OR 1=1 --'))))"},
+        {[](VisitorCriteria& v) {
+             v.drillDown[static_cast<std::size_t>(Dimension::AgentClass)] = true;
+             v.drillTexts[static_cast<std::size_t>(Dimension::AgentClass)] = {"AI Crawler"};
+             v.drillDown[static_cast<std::size_t>(Dimension::Country)] = true;
+             v.drillTexts[static_cast<std::size_t>(Dimension::Country)] = {"Japan"};
+         },
+         "(agent_class IN ('AI Crawler')) AND (country_name IN ('Japan'))"},
+    };
+    for (const WhoCase& c : cases) {
         Filter who;
         who.all = false;
-        set(who);
+        who.excludeImages = false;
+        c.set(who.visitors);
+        EXPECT_EQ(filterSql(who, 0), c.sql);
+    }
+    // The table holds no browser, system, device or city: a drill-down on
+    // one is refused, never left out (which would count every visitor).
+    for (const Dimension d : {Dimension::Browser, Dimension::OperatingSystem, Dimension::Device, Dimension::City}) {
+        Filter who;
+        who.all = false;
+        who.visitors.drillDown[static_cast<std::size_t>(d)] = true;
+        who.visitors.drillTexts[static_cast<std::size_t>(d)] = {"Chrome 120"};
         EXPECT_THROW(filterSql(who, 0), WarehouseError);
     }
 }
@@ -204,6 +236,7 @@ TEST(RowBinary, NumbersLittleEndianTextsLengthFirst) {
     expected += std::string("\0\0\0\1", 4);                // has search string, user agent, is_image, is_page
     expected += std::string("\0", 1);                        // virtual host
     expected += std::string("\xff\xff\xff\xff", 4);        // time served -1: not logged
+    expected += std::string(3, '\0');                        // agent class, country, country name
     expected += std::string("\0", 1);                        // source file
     expected += std::string("\x07\0\0\0\0\0\0\0", 8);      // source line
     expected += std::string("\x05\0\0\0\0\0\0\0\x09\0\0\0\0\0\0\0", 16);
