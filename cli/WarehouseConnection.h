@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,14 @@ bool viewsFileGiven();
 // table holds (warehouse/ViewTable.h), else the defaults. This copies the
 // database's definitions there. Throws CliError.
 void copyDefinitionsToTable(const std::string& database, const std::string& address);
+
+// With the book attached to a table: runs `dryRun` (a pass through the
+// questions a command asks) with every answer empty to list its queries, puts
+// the book's view and filter back, and sends the queries ahead side by side
+// on several connections. Until the returned guard goes, the book's rows
+// take those answers when the same queries come again. Null when the book is
+// not attached (nothing is run then).
+std::shared_ptr<void> prefetchQueries(RecordBook& book, const std::function<void()>& dryRun);
 
 // chart --daily of rows of the current summary or Visits view of the book
 // attached to a table: their days counted by the server. Throws CliError.
