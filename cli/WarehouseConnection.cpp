@@ -258,7 +258,7 @@ std::shared_ptr<void> prefetchQueries(RecordBook& book, const std::function<void
     const std::string view = book.currentView ? book.currentView->name : std::string();
     const int filter = book.currentFilter;
 
-    auto recorder = std::make_shared<warehouse::RecordingTransport>();
+    auto recorder = std::make_shared<warehouse::ListingTransport>();
     book.rowsElsewhere = rowsThrough(address, recorder);
     try {
         dryRun();

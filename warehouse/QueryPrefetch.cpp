@@ -4,7 +4,7 @@
 
 namespace trawlex::warehouse {
 
-std::string RecordingTransport::post(const std::string& query, const std::string& body) {
+std::string ListingTransport::post(const std::string& query, const std::string& body) {
     // Only questions are sent ahead, never rows to insert.
     if (body.empty() && std::find(asked.begin(), asked.end(), query) == asked.end()) asked.push_back(query);
     return {};

@@ -22,7 +22,7 @@ namespace trawlex::warehouse {
 
 // Answers every query with an empty body and keeps its text, in order (once
 // each): a dry run through a report with it lists the questions the report asks.
-class RecordingTransport : public HttpTransport {
+class ListingTransport : public HttpTransport {
 public:
     std::string post(const std::string& query, const std::string& body) override;
     const std::vector<std::string>& queries() const { return asked; }
