@@ -227,7 +227,17 @@ namespace {
 
 // The connections a report's queries go on at once: the server works each
 // query on several cores of its own, so a few side by side fill it.
-constexpr std::size_t PrefetchConnections = 6;
+// TRAWLEX_CLICKHOUSE_CONNECTIONS sets another number (1: one after another).
+std::size_t prefetchConnections() {
+    const std::string text = fromEnvironment("TRAWLEX_CLICKHOUSE_CONNECTIONS");
+    if (text.empty()) return 6;
+    char* end = nullptr;
+    const long connections = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || connections < 1 || connections > 64) {
+        throw usageError("TRAWLEX_CLICKHOUSE_CONNECTIONS must be a number of connections from 1 to 64");
+    }
+    return static_cast<std::size_t>(connections);
+}
 
 // Gives the book back its one connection when the answers fetched ahead go.
 struct LiveRowsAgain {
@@ -252,6 +262,8 @@ std::function<void(RecordBook&)> rowsThrough(const warehouse::WarehouseAddress& 
 std::shared_ptr<void> prefetchQueries(RecordBook& book, const std::function<void()>& dryRun) {
     const Attached& table = attached();
     if (!table.transport || !book.rowsElsewhere) return nullptr;
+    const std::size_t connections = prefetchConnections();
+    if (connections == 1) return nullptr;
     const warehouse::WarehouseAddress address = table.address;
     auto guard = std::make_shared<LiveRowsAgain>(LiveRowsAgain{book, book.rowsElsewhere});
     const ViewType type = book.currentViewType;
@@ -273,7 +285,7 @@ std::shared_ptr<void> prefetchQueries(RecordBook& book, const std::function<void
     if (!view.empty()) book.selectView(type, view);
 
     auto prefetched = std::make_shared<warehouse::PrefetchedTransport>(
-        *table.transport, recorder->queries(), PrefetchConnections,
+        *table.transport, recorder->queries(), connections,
         [address]() -> std::unique_ptr<warehouse::HttpTransport> { return connectWarehouse(address); });
     book.rowsElsewhere = rowsThrough(address, prefetched);
     return guard;

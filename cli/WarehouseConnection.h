@@ -9,6 +9,8 @@
 //     request may take (default 300)
 //   TRAWLEX_CLICKHOUSE_CA_FILE, or the setting "ClickHouseCaFile": for
 //     clickhouses://, the certificates to trust in place of the system's
+//   TRAWLEX_CLICKHOUSE_CONNECTIONS: connections a report's queries go on side
+//     by side (default 6; 1 sends them one after another)
 #pragma once
 
 #include <cstdint>
