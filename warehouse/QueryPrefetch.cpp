@@ -10,15 +10,6 @@ std::string ListingTransport::post(const std::string& query, const std::string& 
     return {};
 }
 
-namespace {
-
-struct Job {
-    std::string query;
-    std::promise<std::string> answer;
-};
-
-}  // namespace
-
 PrefetchedTransport::PrefetchedTransport(HttpTransport& live, const std::vector<std::string>& queries,
                                          std::size_t connections,
                                          const std::function<std::unique_ptr<HttpTransport>()>& connect)
@@ -31,13 +22,25 @@ PrefetchedTransport::PrefetchedTransport(HttpTransport& live, const std::vector<
     next = std::make_shared<std::atomic<std::size_t>>(0);
     count = queries.size();
     const std::size_t threads = std::min(connections, queries.size());
+    try {
+        startWorkers(jobs, threads, connect);
+    } catch (...) {
+        next->store(count);
+        for (std::future<void>& worker : workers) worker.wait();
+        throw;
+    }
+}
+
+void PrefetchedTransport::startWorkers(const std::shared_ptr<std::vector<Job>>& jobs, std::size_t threads,
+                                       const std::function<std::unique_ptr<HttpTransport>()>& connect) {
     for (std::size_t t = 0; t < threads; ++t) {
-        workers.push_back(std::async(std::launch::async, [jobs, next = next, connect] {
-            std::unique_ptr<HttpTransport> transport;
+        // Made here, not on the worker: making a connection reads settings
+        // and starts the HTTP library, which are not for several threads.
+        std::shared_ptr<HttpTransport> transport = connect();
+        workers.push_back(std::async(std::launch::async, [jobs, next = next, transport] {
             for (std::size_t i = (*next)++; i < jobs->size(); i = (*next)++) {
                 Job& job = (*jobs)[i];
                 try {
-                    if (!transport) transport = connect();
                     job.answer.set_value(transport->post(job.query, ""));
                 } catch (...) {
                     job.answer.set_exception(std::current_exception());

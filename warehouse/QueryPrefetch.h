@@ -31,10 +31,11 @@ private:
     std::vector<std::string> asked;
 };
 
-// Sends `queries` on up to `connections` transports made by `connect` (each
-// used by one thread) and answers a query from them when it comes again; any
+// Sends `queries` on up to `connections` transports made by `connect` (on
+// the calling thread; each then used by one thread of its own) and answers a query from them when it comes again; any
 // other query, or one asked a second time, goes to `live`. An error of a query
-// sent ahead is thrown when it is asked, as the live request would throw it.
+// sent ahead is thrown when it is asked, as the live request would throw it;
+// an error of `connect` is thrown by the constructor.
 class PrefetchedTransport : public HttpTransport {
 public:
     PrefetchedTransport(HttpTransport& live, const std::vector<std::string>& queries, std::size_t connections,
@@ -46,6 +47,13 @@ public:
     std::string post(const std::string& query, const std::string& body) override;
 
 private:
+    struct Job {
+        std::string query;
+        std::promise<std::string> answer;
+    };
+    void startWorkers(const std::shared_ptr<std::vector<Job>>& jobs, std::size_t threads,
+                      const std::function<std::unique_ptr<HttpTransport>()>& connect);
+
     HttpTransport& live;
     std::mutex lock;  // guards `ahead`: the workers only set their promises
     std::map<std::string, std::shared_future<std::string>> ahead;

@@ -77,13 +77,15 @@ TEST(QueryPrefetch, AnErrorOfAQuerySentAheadIsThrownWhenItIsAsked) {
     EXPECT_TRUE(live.requests.empty());
 }
 
-TEST(QueryPrefetch, AConnectionThatCannotBeMadeFailsOnlyItsQueries) {
+TEST(QueryPrefetch, AConnectionThatCannotBeMadeIsThrownAtOnce) {
     testing::RecordingTransport live = liveTransport();
-    PrefetchedTransport prefetched(live, {"A"}, 4, []() -> std::unique_ptr<HttpTransport> {
+    const auto refused = []() -> std::unique_ptr<HttpTransport> {
         throw WarehouseError("cannot reach ClickHouse at host:1");
-    });
-    EXPECT_THROW(prefetched.post("A", ""), WarehouseError);
-    EXPECT_EQ(prefetched.post("B", ""), "live:B");
+    };
+    EXPECT_THROW(PrefetchedTransport(live, {"A"}, 4, refused), WarehouseError);
+    // Nothing to send ahead: no connection is made.
+    PrefetchedTransport none(live, {}, 4, refused);
+    EXPECT_EQ(none.post("B", ""), "live:B");
 }
 
 TEST(QueryPrefetch, TheListingLeavesOutRepeatsAndInserts) {
