@@ -127,6 +127,13 @@ void runReport(const ReportArgs& a) {
     content.rows = a.rows;
     content.linesNotUnderstood = notUnderstood;
 
+    // From a ClickHouse table, the panels' queries go to the server side by
+    // side, listed by a pass through the report with empty answers.
+    const std::shared_ptr<void> prefetched = prefetchQueries(book, [&book, &content] {
+        ReportContent dry = content;
+        dry.onSection = nullptr;
+        buildReport(book, dry);
+    });
     const ReportModel report = buildReport(book, content);
     if (isPdfName(a.output)) {
         const std::string pdf = pdfReport(report);

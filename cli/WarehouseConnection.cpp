@@ -15,6 +15,7 @@
 #include "settings/SettingsStore.h"
 #include "warehouse/CurlTransport.h"
 #include "book/BookFile.h"
+#include "warehouse/QueryPrefetch.h"
 #include "warehouse/ViewTable.h"
 #include "warehouse/WarehouseRows.h"
 
@@ -216,6 +217,78 @@ void attachWarehouse(RecordBook& book, const std::string& text) {
             throw inputError(error.what());
         }
     };
+}
+
+}  // namespace trawlex::cli
+
+namespace trawlex::cli {
+
+namespace {
+
+// The connections a report's queries go on at once: the server works each
+// query on several cores of its own, so a few side by side fill it.
+// TRAWLEX_CLICKHOUSE_CONNECTIONS sets another number (1: one after another).
+std::size_t prefetchConnections() {
+    const std::string text = fromEnvironment("TRAWLEX_CLICKHOUSE_CONNECTIONS");
+    if (text.empty()) return 6;
+    char* end = nullptr;
+    const long connections = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || connections < 1 || connections > 64) {
+        throw usageError("TRAWLEX_CLICKHOUSE_CONNECTIONS must be a number of connections from 1 to 64");
+    }
+    return static_cast<std::size_t>(connections);
+}
+
+// Gives the book back its one connection when the answers fetched ahead go.
+struct LiveRowsAgain {
+    RecordBook& book;
+    std::function<void(RecordBook&)> live;
+    ~LiveRowsAgain() { book.rowsElsewhere = live; }
+};
+
+std::function<void(RecordBook&)> rowsThrough(const warehouse::WarehouseAddress& address,
+                                             std::shared_ptr<warehouse::HttpTransport> transport) {
+    return [address, transport](RecordBook& each) {
+        try {
+            warehouse::buildWarehouseRows(each, *transport, address);
+        } catch (const warehouse::WarehouseError& error) {
+            throw inputError(error.what());
+        }
+    };
+}
+
+}  // namespace
+
+std::shared_ptr<void> prefetchQueries(RecordBook& book, const std::function<void()>& dryRun) {
+    const Attached& table = attached();
+    if (!table.transport || !book.rowsElsewhere) return nullptr;
+    const std::size_t connections = prefetchConnections();
+    if (connections == 1) return nullptr;
+    const warehouse::WarehouseAddress address = table.address;
+    auto guard = std::make_shared<LiveRowsAgain>(LiveRowsAgain{book, book.rowsElsewhere});
+    const ViewType type = book.currentViewType;
+    const std::string view = book.currentView ? book.currentView->name : std::string();
+    const int filter = book.currentFilter;
+
+    auto recorder = std::make_shared<warehouse::ListingTransport>();
+    book.rowsElsewhere = rowsThrough(address, recorder);
+    try {
+        dryRun();
+    } catch (const std::exception&) {
+        // Empty answers may take the pass off its usual way; the queries
+        // listed so far are still the command's own, and the rest go live.
+    }
+    // Back to the view and filter set in force before, with no query asked.
+    book.rowsElsewhere = [](RecordBook& each) { each.rows.clear(); };
+    book.temporaryFilter = nullptr;
+    book.currentFilter = filter;
+    if (!view.empty()) book.selectView(type, view);
+
+    auto prefetched = std::make_shared<warehouse::PrefetchedTransport>(
+        *table.transport, recorder->queries(), connections,
+        [address]() -> std::unique_ptr<warehouse::HttpTransport> { return connectWarehouse(address); });
+    book.rowsElsewhere = rowsThrough(address, prefetched);
+    return guard;
 }
 
 }  // namespace trawlex::cli

@@ -9,9 +9,12 @@
 //     request may take (default 300)
 //   TRAWLEX_CLICKHOUSE_CA_FILE, or the setting "ClickHouseCaFile": for
 //     clickhouses://, the certificates to trust in place of the system's
+//   TRAWLEX_CLICKHOUSE_CONNECTIONS: connections a report's queries go on side
+//     by side (default 6; 1 sends them one after another)
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +53,14 @@ bool viewsFileGiven();
 // table holds (warehouse/ViewTable.h), else the defaults. This copies the
 // database's definitions there. Throws CliError.
 void copyDefinitionsToTable(const std::string& database, const std::string& address);
+
+// With the book attached to a table: runs `dryRun` (a pass through the
+// questions a command asks) with every answer empty to list its queries, puts
+// the book's view and filter back, and sends the queries ahead side by side
+// on several connections. Until the returned guard goes, the book's rows
+// take those answers when the same queries come again. Null when the book is
+// not attached (nothing is run then).
+std::shared_ptr<void> prefetchQueries(RecordBook& book, const std::function<void()>& dryRun);
 
 // chart --daily of rows of the current summary or Visits view of the book
 // attached to a table: their days counted by the server. Throws CliError.

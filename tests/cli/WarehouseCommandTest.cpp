@@ -93,6 +93,7 @@ protected:
     void TearDown() override {
         unsetenv("TRAWLEX_CLICKHOUSE_BATCH_ROWS");
         unsetenv("TRAWLEX_CLICKHOUSE_TIMEOUT");
+        unsetenv("TRAWLEX_CLICKHOUSE_CONNECTIONS");
     }
 
     // Every compared view of the log, locally and from the table, as TSV with totals.
@@ -158,6 +159,22 @@ TEST_F(WarehouseTest, ViewsAndFilterSetsOfADatabaseRunOnTheTable) {
         ASSERT_EQ(theirs.status, 0) << theirs.err;
         EXPECT_EQ(theirs.out, mine.out) << filter;
     }
+    // A report of the table, its queries sent side by side, says what it
+    // says with them sent one after another, under a filter set and with a
+    // view of the database's after the panels.
+    const std::vector<std::string> report = {"report", server.address("web.hits"), "--views", site, "--filter",
+                                             "Errors", "--view", "Agents", "-o"};
+    std::vector<std::string> together = report;
+    together.push_back(sandbox.path("together.html"));
+    ASSERT_EQ(sandbox.run(together).status, 0);
+    setenv("TRAWLEX_CLICKHOUSE_CONNECTIONS", "1", 1);
+    std::vector<std::string> inTurn = report;
+    inTurn.push_back(sandbox.path("in-turn.html"));
+    const CliRun alone = sandbox.run(inTurn);
+    unsetenv("TRAWLEX_CLICKHOUSE_CONNECTIONS");
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    EXPECT_NE(sandbox.read("together.html").find("Agents"), std::string::npos);
+    EXPECT_EQ(sandbox.read("together.html"), sandbox.read("in-turn.html"));
     // A bar chart of a view's first rows is drawn from the same rows.
     ASSERT_EQ(sandbox.run({"chart", site, "--view", "File Summary", "--first", "5", "-o", sandbox.path("l.svg")}).status, 0);
     ASSERT_EQ(sandbox.run({"chart", server.address("web.hits"), "--view", "File Summary", "--first", "5", "-o",
