@@ -18,7 +18,7 @@ packages=(
   chromium libxml2-utils poppler-utils
   clang libclang-rt-14-dev
   clickhouse-server clickhouse-client openssl
-  libpcre2-dev libyaml-cpp-dev libmaxminddb-dev iso-codes libmaxmind-db-writer-perl
+  libpcre2-dev libyaml-cpp-dev libmaxminddb-dev iso-codes libmaxmind-db-writer-perl nlohmann-json3-dev
 )
 # npm fetches the pinned data packages (scripts/fetch-data.sh); a machine
 # with its own Node.js keeps it, another gets Debian's.

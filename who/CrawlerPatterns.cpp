@@ -1,6 +1,6 @@
 #include "who/CrawlerPatterns.h"
 
-#include <yaml-cpp/yaml.h>
+#include <nlohmann/json.hpp>
 
 namespace trawlex {
 
@@ -23,21 +23,22 @@ void PatternSet::assign(const std::vector<std::string>& patterns, bool caseless)
     combined = count ? PatternMatcher(alternation, caseless) : PatternMatcher();
 }
 
-// JSON is YAML's flow form, so the YAML reader the rules need reads the list too.
+// Read with a JSON parser: the YAML reader took some 50 ms over the list,
+// a read into a table or an export of a short log waited for it.
 bool readCrawlerPatterns(const std::string& jsonText, std::vector<std::string>& patterns, std::string& error) {
     patterns.clear();
     try {
-        const YAML::Node root = YAML::Load(jsonText);
-        if (!root.IsSequence()) {
+        const nlohmann::json root = nlohmann::json::parse(jsonText);
+        if (!root.is_array()) {
             error = "not a list of crawler patterns";
             return false;
         }
-        for (const YAML::Node& entry : root) {
-            if (!entry.IsMap()) continue;
-            const YAML::Node pattern = entry["pattern"];
-            if (pattern && pattern.IsScalar()) patterns.push_back(pattern.as<std::string>());
+        for (const nlohmann::json& entry : root) {
+            if (!entry.is_object()) continue;
+            const auto pattern = entry.find("pattern");
+            if (pattern != entry.end() && pattern->is_string()) patterns.push_back(pattern->get<std::string>());
         }
-    } catch (const YAML::Exception& e) {
+    } catch (const nlohmann::json::exception& e) {
         error = e.what();
         return false;
     }
