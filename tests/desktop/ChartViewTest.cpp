@@ -10,6 +10,7 @@
 #include <wx/docview.h>
 #include <wx/print.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include "book/RecordBook.h"
 #include "desktop/chart/BarChartView.h"
@@ -191,13 +192,21 @@ TEST_F(ChartView, EscapeGivesTheListBackAfterAPrintPreview) {
     }
     ASSERT_NE(preview, nullptr);
     preview->Close(true);
-    letEventsRun();
+    // The focus comes back when the X server activates the main window
+    // again, which a loaded machine does late: wait for it, up to 5 s.
+    const auto settled = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 250 && !done(); ++i) {
+            letEventsRun();
+            wxMilliSleep(20);
+        }
+    };
+    settled([this] { return wxWindow::FindFocus() == chartView(); });
     ASSERT_TRUE(frame().chartShown());
     EXPECT_EQ(wxWindow::FindFocus(), chartView()) << "the chart has the focus back";
 
     wxUIActionSimulator keys;
     keys.Char(WXK_ESCAPE);
-    letEventsRun();
+    settled([] { return !frame().chartShown(); });
     EXPECT_FALSE(frame().chartShown());
     EXPECT_TRUE(list().IsShown());
     EXPECT_EQ(statusText(1), "File Summary") << "the list's own Escape (Back) is not taken";
