@@ -3,6 +3,8 @@
 // free id is given to each new text, so results match an ordered-map table.
 #pragma once
 
+#include "core/TextHash.h"
+
 #include <cstdint>
 #include <set>
 #include <string>
@@ -68,14 +70,10 @@ public:
     void swap(IdStringMap& other) noexcept;
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-    };
     bool insertWithId(std::string_view text, StringId id);
     StringId takeFreeId();
 
-    std::unordered_map<std::string, StringId, Hash, std::equal_to<>> idsByText;
+    std::unordered_map<std::string, StringId, TextHash, std::equal_to<>> idsByText;
     std::vector<const std::string*> textsById;  // index = id; null where absent
     std::set<StringId> gaps;                    // free ids below nextId
     mutable RecentTexts<StringId> recent;       // in front of idsByText

@@ -16,6 +16,8 @@
 // thread a ConcurrentInterner, which locks one shard of the pool per new text.
 #pragma once
 
+#include "core/TextHash.h"
+
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -71,11 +73,6 @@ private:
     static const Use* innermost;     // null: the lasting pool is active
     static TextPool* lastingPool;    // lasting(), once static initialisation has reached it
 
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-    };
-
     // Nodes of an unordered_set never move, so a pointer to a pooled text
     // stays valid as the pool grows. The texts are spread over shards so that
     // threads interning at once seldom wait for the same lock.
@@ -90,7 +87,7 @@ private:
         std::atomic<bool> held{false};
     };
     struct alignas(64) Shard {
-        std::unordered_set<std::string, Hash, std::equal_to<>> texts;
+        std::unordered_set<std::string, TextHash, std::equal_to<>> texts;
         SpinLock lock;  // taken by ConcurrentInterner only
     };
     static constexpr std::size_t ShardBits = 8;
@@ -114,7 +111,7 @@ public:
 private:
     TextPool& pool;
     RecentTexts<char, 12> recent;
-    std::unordered_set<std::string, TextPool::Hash, std::equal_to<>> scratch;  // where new nodes are made
+    std::unordered_set<std::string, TextHash, std::equal_to<>> scratch;  // where new nodes are made
 };
 
 }  // namespace trawlex

@@ -46,10 +46,11 @@ typename Map::mapped_type sharedValue(SharedVisitorMemo* shared, Map SharedVisit
 
 AgentClass HitVisitors::agentClass(std::string_view agent) {
     if (agent.empty()) return AgentClass::Unknown;  // as a record without an agent reads
-    std::string key(agent);
-    const auto found = agents.find(key);
+    // Found by the view: most hits' agents are known, and need no copy.
+    const auto found = agents.find(agent);
     if (found != agents.end()) return found->second;
     keepBounded(agents);
+    std::string key(agent);
     const AgentClass c = sharedValue(data.shared.get(), &SharedVisitorMemo::agents, key, [&] {
         return data.agents ? data.agents->classify(agent, scratch).agentClass : AgentClass::Unknown;
     });
@@ -58,10 +59,10 @@ AgentClass HitVisitors::agentClass(std::string_view agent) {
 }
 
 const HitVisitors::PlaceTexts& HitVisitors::place(std::string_view address) {
-    std::string key(address);
-    const auto found = places.find(key);
+    const auto found = places.find(address);
     if (found != places.end()) return found->second;
     keepBounded(places);
+    std::string key(address);
     // A lookup costs little more than the lock: each thread does its own.
     Place p;
     if (data.places) {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "core/TextHash.h"
 #include "who/AgentClassifier.h"
 #include "who/CountryLookup.h"
 #include "who/PatternMatcher.h"
@@ -25,7 +26,7 @@ namespace trawlex::warehouse {
 // the costly part), not once a thread.
 struct SharedVisitorMemo {
     std::shared_mutex lock;
-    std::unordered_map<std::string, AgentClass> agents;
+    std::unordered_map<std::string, AgentClass, TextHash, std::equal_to<>> agents;
 };
 
 // The crawler lists, uap rules and country database, loaded once; either
@@ -57,8 +58,8 @@ private:
     VisitorData data;
     MatchScratch scratch;
     // Node-based, so that a value stays put while others are added.
-    std::unordered_map<std::string, AgentClass> agents;
-    std::unordered_map<std::string, PlaceTexts> places;
+    std::unordered_map<std::string, AgentClass, TextHash, std::equal_to<>> agents;
+    std::unordered_map<std::string, PlaceTexts, TextHash, std::equal_to<>> places;
 };
 
 // The same three texts for a hit of a book, from the book's visitor cache.
